@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Looked up in one language's compiled catalogue, as setup looks them up, the
+# texts of setup fit its 80x24 screen: the root line, filled with the version,
+# within 80 columns and within the 80 bytes that setup keeps of it; the help
+# line within 80 columns; the two buttons side by side and the window title
+# within the window; and no line of any text wider than the screen.
+#   screen-fit.sh LOCALE-DIR LL setup.pot VERSION
+set -u
+locale_dir=$1 lang=$2 pot=$3 version=$4
+
+root_line='Text Mode Setup Utility %-28s (C) 2026 Quarvel developers'
+help_line='    <Tab>/<Alt-Tab> between elements  |    Use <Enter> to edit a selection'
+run_button='Run Tool'
+quit_button='Quit'
+window_title='Choose a Tool'
+
+translate() {
+  env -i LC_ALL=C.UTF-8 LANGUAGE="$lang" TEXTDOMAINDIR="$locale_dir" \
+    gettext -d setup -- "$1"
+}
+columns() { printf '%s\n' "$1" | LC_ALL=C.UTF-8 wc -L; }
+bytes() { printf '%s' "$1" | wc -c; }
+
+status=0
+fail() { printf '%s: %s\n' "$lang" "$*"; status=1; }
+
+[ -f "$locale_dir/$lang/LC_MESSAGES/setup.mo" ] ||
+  { fail "no catalogue $locale_dir/$lang/LC_MESSAGES/setup.mo"; exit 1; }
+
+# The template's header names no character set yet; its texts are UTF-8.
+mapfile -d '' msgids < <(sed 's/charset=CHARSET/charset=UTF-8/' "$pot" |
+  msgexec -i - sh -c 'printf "%s\0" "$MSGEXEC_MSGID"')
+declare -A text
+translated=0
+for msgid in "${msgids[@]}"; do
+  [ -n "$msgid" ] || continue
+  text[$msgid]=$(translate "$msgid")
+  [ "${text[$msgid]}" = "$msgid" ] || translated=$((translated + 1))
+  while IFS= read -r line; do
+    [ "$(columns "$line")" -le 80 ] || fail "wider than the screen: $line"
+  done <<<"${text[$msgid]}"
+done
+[ "$translated" -gt 0 ] || fail "the catalogue translates nothing"
+
+for msgid in "$root_line" "$help_line" "$run_button" "$quit_button" "$window_title"; do
+  [ -n "${text[$msgid]+set}" ] || fail "not in the template: $msgid"
+done
+[ "$status" -eq 0 ] || exit "$status"
+
+# shellcheck disable=SC2059 # the translation is the format, as in setup
+root=$(printf "${text[$root_line]}" "$version")
+[ "$(bytes "$root")" -le 80 ] || fail "root line over 80 bytes, setup cuts it: $root"
+[ "$(columns "$root")" -le 80 ] || fail "root line over 80 columns: $root"
+[ "$(columns "${text[$help_line]}")" -le 80 ] || fail "help line over 80 columns"
+
+# A button is its label and 5 columns of frame, the two stand one column
+# apart; the window's frame and shadow take 3 more.
+run=$(columns "${text[$run_button]}") quit=$(columns "${text[$quit_button]}")
+[ $((run + 5 + 1 + quit + 5 + 3)) -le 80 ] || fail "buttons too wide: ${text[$run_button]} ${text[$quit_button]}"
+[ $(($(columns "${text[$window_title]}") + 4)) -le 80 ] || fail "window title too wide"
+exit "$status"

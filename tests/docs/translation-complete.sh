@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A translation passes msgfmt's checks, translates every text of the template
+# and no other (nothing untranslated, fuzzy or left over from an older
+# template), names its language in its header, and keeps the conversions of
+# each format text as they stand: msgfmt accepts "%s" for "%-28s", the screen
+# layout does not.
+#   translation-complete.sh LL.po setup.pot
+set -u
+po=$1 pot=$2
+status=0
+
+# msgfmt says "N translated messages." and nothing else.
+if ! output=$(msgfmt --check --statistics -o /dev/null "$po" 2>&1) ||
+   ! grep -qx '[0-9]* translated messages\{0,1\}\.' <<<"$output"; then
+  printf 'msgfmt on %s:\n%s\n' "$po" "$output"
+  status=1
+fi
+
+if ! output=$(msgcmp "$po" "$pot" 2>&1) || [ -n "$output" ]; then
+  printf 'msgcmp against the template:\n%s\n' "$output"
+  status=1
+fi
+
+# The header names the language of the file.
+lang=$(basename "$po" .po)
+if ! grep -qx "\"Language: $lang\\\\n\"" "$po"; then
+  echo "the header of $po does not say \"Language: $lang\""
+  status=1
+fi
+
+# Every conversion specification, in order, the same in msgid and msgstr.
+output=$(msgexec -i "$po" sh -c '
+  [ -n "$MSGEXEC_MSGID" ] || exit 0
+  specs() { grep -o "%\([0-9]*[$]\)\?[-+ #0]*[0-9*]*\(\.[0-9*]*\)\?[hlLqjzt]*[a-zA-Z%]" | tr "\n" " "; }
+  want=$(printf "%s" "$MSGEXEC_MSGID" | specs)
+  got=$(specs)
+  [ "$want" = "$got" ] ||
+    printf "conversions \"%s\" instead of \"%s\" in: %s\n" "$got" "$want" "$MSGEXEC_MSGID"
+' 2>&1)
+if [ -n "$output" ]; then
+  printf '%s\n' "$output"
+  status=1
+fi
+exit "$status"
