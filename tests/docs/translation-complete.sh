@@ -28,12 +28,12 @@ if ! grep -qx "\"Language: $lang\\\\n\"" "$po"; then
   status=1
 fi
 
-# Every conversion specification, in order, the same in msgid and msgstr.
+# Every conversion, in order, the same in msgid and msgstr.
 output=$(msgexec -i "$po" sh -c '
   [ -n "$MSGEXEC_MSGID" ] || exit 0
-  specs() { grep -o "%\([0-9]*[$]\)\?[-+ #0]*[0-9*]*\(\.[0-9*]*\)\?[hlLqjzt]*[a-zA-Z%]" | tr "\n" " "; }
-  want=$(printf "%s" "$MSGEXEC_MSGID" | specs)
-  got=$(specs)
+  conversions() { grep -o "%\([0-9]*[$]\)\?[-+ #0]*[0-9*]*\(\.[0-9*]*\)\?[hlLqjzt]*[a-zA-Z%]" | tr "\n" " "; }
+  want=$(printf "%s" "$MSGEXEC_MSGID" | conversions)
+  got=$(conversions)
   [ "$want" = "$got" ] ||
     printf "conversions \"%s\" instead of \"%s\" in: %s\n" "$got" "$want" "$MSGEXEC_MSGID"
 ' 2>&1)
