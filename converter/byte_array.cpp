@@ -156,9 +156,10 @@ conversion_result convert_byte_array(int input_fd, int output_fd, const char *sy
 void write_byte_array(const char *symbol_name)
 {
   conversion_result result = convert_byte_array(STDIN_FILENO, STDOUT_FILENO, symbol_name);
+  // The read may have failed first, and the trailer's write after it.
   if (result.read_error != 0)
-    exit_on_stream_error("read", result.read_error);
+    report_stream_error("read", result.read_error);
   if (result.write_error != 0)
-    exit_on_stream_error("write", result.write_error);
-  std::exit(0);
+    report_stream_error("write", result.write_error);
+  std::exit(result.read_error != 0 || result.write_error != 0 ? 1 : 0);
 }

@@ -17,5 +17,6 @@ struct conversion_result {
 conversion_result convert_byte_array(int input_fd, int output_fd, const char *symbol_name);
 
 /// Converts standard input to standard output and ends the process: with
-/// status 0, or after a read or write error message with status 1.
+/// status 0, or with status 1 after a message for a failed read and one for
+/// a failed write.
 [[noreturn]] void write_byte_array(const char *symbol_name);

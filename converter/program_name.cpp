@@ -14,7 +14,9 @@ const char *recorded_name = "vembrel";
 constexpr char null_argv0_message[] =
     "A NULL argv[0] was passed through an exec system call.\n";
 constexpr char libtool_directory[] = "/.libs/";
+constexpr std::size_t libtool_directory_length = sizeof libtool_directory - 1;
 constexpr char libtool_prefix[] = "lt-";
+constexpr std::size_t libtool_prefix_length = sizeof libtool_prefix - 1;
 
 }  // namespace
 
@@ -28,13 +30,12 @@ void record_program_name(char *argv0)
   char *name = argv0;
   char *slash = std::strrchr(argv0, '/');
   char *base = slash != nullptr ? slash + 1 : argv0;
-  std::size_t directory_length = std::strlen(libtool_directory);
-  if (static_cast<std::size_t>(base - argv0) >= directory_length &&
-      std::strncmp(base - directory_length, libtool_directory, directory_length) == 0) {
+  if (static_cast<std::size_t>(base - argv0) >= libtool_directory_length &&
+      std::strncmp(base - libtool_directory_length, libtool_directory,
+                   libtool_directory_length) == 0) {
     name = base;
-    std::size_t prefix_length = std::strlen(libtool_prefix);
-    if (std::strncmp(base, libtool_prefix, prefix_length) == 0) {
-      name = base + prefix_length;
+    if (std::strncmp(base, libtool_prefix, libtool_prefix_length) == 0) {
+      name = base + libtool_prefix_length;
       program_invocation_short_name = name;
     }
   }

@@ -6,9 +6,14 @@
 
 #include "program_name.h"
 
-void exit_on_stream_error(const char *action, int error_number)
+void report_stream_error(const char *action, int error_number)
 {
   std::fprintf(stderr, "%s: %s error: %s\n", program_name(), action,
                std::strerror(error_number));
+}
+
+void exit_on_stream_error(const char *action, int error_number)
+{
+  report_stream_error(action, error_number);
   std::exit(1);
 }

@@ -138,7 +138,7 @@ TEST(byte_array_writer, matches_the_part_and_its_length_law_at_every_size)
 {
   for (std::size_t size : sizes) {
     SCOPED_TRACE("size " + std::to_string(size));
-    for (const std::string &symbol : {std::string("blob"), std::string(""), std::string(5000, 's')}) {
+    for (const std::string &symbol : {std::string("blob"), std::string(""), std::string(100000, 's')}) {
       std::string bytes = random_bytes(size, static_cast<unsigned>(size));
       int input_fd = memory_file(bytes);
       conversion converted = convert(input_fd, symbol);

@@ -63,6 +63,8 @@ const stream_case cases[] = {
     {"read_error_after_many_bytes", {"blob"}, input_kind::fails_after_bytes, many,
      output_kind::captured, array_text("blob", many),
      "vembrel: read error: Input/output error\n", 1},
+    {"write_error_stops_before_the_read_error", {"blob"}, input_kind::fails_after_bytes, seventeen,
+     output_kind::full_device, "", no_space, 1},
 };
 
 class stream_error : public testing::TestWithParam<stream_case> {};
