@@ -24,7 +24,10 @@ constexpr char trailer[] = "\n};\n";
 // formatted.
 constexpr std::size_t input_block_size = 128 * 1024;
 constexpr std::size_t piece_size = 8 * 1024;
-constexpr std::size_t output_capacity = piece_size * text_per_value + text_overrun + 4096;
+// Room beside the first piece for the header with a symbol name of usual
+// length; a longer header is written on its own.
+constexpr std::size_t header_room = 4096;
+constexpr std::size_t output_capacity = piece_size * text_per_value + text_overrun + header_room;
 
 unsigned char input_block[input_block_size];
 char output_block[output_capacity];
