@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# vembrel against xxd -i and against the limit, the time cat takes to push
+# vembrel's precomputed output to the same sink, on one 64 MiB random input:
+# once with output to /dev/null, once through a pipe into wc -c. Prints the
+# medians, the ratios and whether each goal is met.
+#
+#   bench/vembrel.sh BUILD_DIR
+#
+# BENCH_REPETITIONS (default 9) runs of vembrel and cat per sink, and
+# BENCH_XXD_REPETITIONS (default 3) of the much slower xxd -i.
+set -euo pipefail
+export LC_ALL=C
+
+build_dir=${1:?usage: bench/vembrel.sh BUILD_DIR}
+vembrel=$build_dir/converter/vembrel
+repetitions=${BENCH_REPETITIONS:-9}
+xxd_repetitions=${BENCH_XXD_REPETITIONS:-3}
+input_mib=64
+
+[ -x "$vembrel" ] || { echo "vembrel.sh: no $vembrel; build first" >&2; exit 1; }
+command -v xxd > /dev/null || { echo "vembrel.sh: xxd is missing (Debian package xxd)" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vembrel-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+input=$work/input
+output=$work/output
+head -c "$((input_mib * 1024 * 1024))" /dev/urandom > "$input"
+"$vembrel" blob < "$input" > "$output"
+output_size=$(stat -c %s "$output")
+expected_size=$((6 * input_mib * 1024 * 1024 + 76 + 4))
+if [ "$output_size" -ne "$expected_size" ]; then
+  echo "vembrel.sh: vembrel wrote $output_size bytes, not $expected_size" >&2
+  exit 1
+fi
+
+# The command line of each contender, with SINK standing for the sink.
+declare -A command=(
+  [vembrel]="\"\$vembrel\" blob < \"\$input\" SINK"
+  [xxd]="xxd -i < \"\$input\" SINK"
+  [limit]="cat \"\$output\" SINK"
+)
+declare -A sink=(
+  [null]="> /dev/null"
+  [pipe]="| wc -c > \"\$work/count\""
+)
+contenders=(vembrel xxd limit)
+sinks=(null pipe)
+
+# Wall time of one run of a command line, in seconds.
+time_of() {
+  local start=$EPOCHREALTIME
+  eval "$1"
+  local end=$EPOCHREALTIME
+  awk -v start="$start" -v end="$end" 'BEGIN { printf "%.6f\n", end - start }'
+}
+
+median() {
+  tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Repetitions go round the contenders in turn, so that a slow moment of the
+# machine hits all of them alike; the first round warms the caches.
+declare -A times=()
+for ((round = 0; round <= repetitions; ++round)); do
+  for s in "${sinks[@]}"; do
+    for c in "${contenders[@]}"; do
+      if [ "$c" = xxd ] && { [ "$round" -eq 0 ] || [ "$round" -gt "$xxd_repetitions" ]; }; then
+        continue
+      fi
+      line=${command[$c]/SINK/${sink[$s]}}
+      t=$(time_of "$line")
+      if [ "$round" -gt 0 ]; then
+        times[$c,$s]+="$t "
+      fi
+      if [ "$s" = pipe ] && [ "$c" != xxd ] && [ "$(cat "$work/count")" -ne "$output_size" ]; then
+        echo "vembrel.sh: $c gave $(cat "$work/count") bytes through the pipe" >&2
+        exit 1
+      fi
+    done
+  done
+done
+
+declare -A med=()
+for key in "${!times[@]}"; do
+  med[$key]=$(median <<< "${times[$key]}")
+done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# Prints the verdict on "value OP goal".
+verdict() { awk -v v="$1" -v g="$3" -v op="$2" 'BEGIN { ok = (op == ">=") ? v >= g : v <= g; print ok ? "met" : "NOT met" }'; }
+
+printf 'input: %d MiB of random bytes; output: %d bytes of array text\n' "$input_mib" "$output_size"
+printf 'medians of %d runs (xxd -i: %d), wall time in seconds\n\n' "$repetitions" "$xxd_repetitions"
+printf '%-16s %10s %10s %12s\n' sink vembrel 'xxd -i' 'limit (cat)'
+printf '%-16s %10.4f %10.4f %12.4f\n' /dev/null "${med[vembrel,null]}" "${med[xxd,null]}" "${med[limit,null]}"
+printf '%-16s %10.4f %10.4f %12.4f\n' 'pipe to wc -c' "${med[vembrel,pipe]}" "${med[xxd,pipe]}" "${med[limit,pipe]}"
+echo
+
+speedup=$(ratio "${med[xxd,null]}" "${med[vembrel,null]}")
+null_ratio=$(ratio "${med[vembrel,null]}" "${med[limit,null]}")
+pipe_ratio=$(ratio "${med[vembrel,pipe]}" "${med[limit,pipe]}")
+pipe_speedup=$(ratio "${med[xxd,pipe]}" "${med[vembrel,pipe]}")
+printf '/dev/null: vembrel is %sx faster than xxd -i (goal >= 100x): %s\n' "$speedup" "$(verdict "$speedup" '>=' 100)"
+printf '/dev/null: vembrel takes %sx the limit (goal <= 1.5x): %s\n' "$null_ratio" "$(verdict "$null_ratio" '<=' 1.5)"
+printf 'pipe:      vembrel takes %sx the limit (goal <= 1.2x): %s\n' "$pipe_ratio" "$(verdict "$pipe_ratio" '<=' 1.2)"
+printf 'pipe:      vembrel is %sx faster than xxd -i (no goal)\n' "$pipe_speedup"

@@ -1,0 +1,82 @@
+#include "command_line.h"
+
+#include <getopt.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "program_name.h"
+#include "stream_error.h"
+
+#ifndef VEMBREL_BUG_REPORT_ADDRESS
+#error "the build sets VEMBREL_BUG_REPORT_ADDRESS"
+#endif
+
+namespace {
+
+constexpr char usage_text[] =
+    "Usage: %s [OPTIONS] SYMBOL-NAME\n"
+    "\n"
+    "Convert a binary file to a C header.\n"
+    "\n"
+    "  -h, --help                display this message and exit\n"
+    "  -V, --version             print version information and exit\n"
+    "\n"
+    "Report bugs to <%s>.\n";
+constexpr char usage_hint[] = "Try ``%s --help'' for more information.\n";
+constexpr char version_line[] = "%s (%s) %s\n";
+constexpr char package_word[] = "ZUNTAR";
+constexpr char package_version[] = "1.99";
+constexpr char bug_report_address[] = VEMBREL_BUG_REPORT_ADDRESS;
+
+constexpr char short_options[] = "snm:r:hVv";
+constexpr option long_options[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+[[noreturn]] void print_version_and_exit()
+{
+  if (dprintf(STDOUT_FILENO, version_line, program_name(), package_word,
+              package_version) < 0)
+    exit_on_stream_error("write", errno);
+  std::exit(0);
+}
+
+}  // namespace
+
+void print_usage_and_exit(int status)
+{
+  if (status == 0) {
+    if (dprintf(STDOUT_FILENO, usage_text, program_name(), bug_report_address) < 0)
+      exit_on_stream_error("write", errno);
+  } else {
+    std::fprintf(stderr, usage_hint, program_name());
+  }
+  std::exit(status);
+}
+
+char *parse_command_line(int argc, char **argv)
+{
+  int option;
+  while ((option = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1) {
+    // Every action ends the process, so only the first option is acted on.
+    switch (option) {
+    case 'h':
+      print_usage_and_exit(0);
+    case 'V':
+      print_version_and_exit();
+    default:
+      // s, n, v, m and r, and '?' after the parser's own diagnostic.
+      print_usage_and_exit(1);
+    }
+  }
+
+  // No operand, or more than one.
+  if (argc - optind != 1)
+    print_usage_and_exit(1);
+  return argv[optind];
+}

@@ -1,0 +1,12 @@
+// The program name of vembrel (Part 2.1): the name that the usage text, the
+// usage hint, the version line and the stream-error messages print.
+#pragma once
+
+/// Records the program name from argv[0] and stores it also in the system
+/// library's program_invocation_name (and, for a libtool "lt-" name, in
+/// program_invocation_short_name). The recorded name points into argv[0].
+/// A null argv[0] writes its message to standard error and aborts.
+void record_program_name(char *argv0);
+
+/// The name recorded by record_program_name.
+const char *program_name();
