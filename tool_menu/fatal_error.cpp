@@ -1,3 +1,4 @@
+// Reports a fatal error of setup.
 #include "fatal_error.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// Locale selection at start-up, with the console rule.
 #include "message_locale.h"
 
 #include <unistd.h>

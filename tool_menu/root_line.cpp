@@ -1,3 +1,4 @@
+// The root line across the top of the menu screen.
 #include <cstdio>
 #include <cstring>
 #include <cwchar>

@@ -1,3 +1,4 @@
+// The text of one row of the tool list.
 #include <cctype>
 #include <cstdio>
 #include <cstring>

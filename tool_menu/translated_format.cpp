@@ -1,3 +1,4 @@
+// The translations of texts that serve as printf formats.
 #include "translated_format.h"
 
 #include <libintl.h>
