@@ -1,0 +1,221 @@
+# Bash library for end-to-end tests of setup in a real terminal: a private
+# mount namespace whose drop-in directories hold the test's fixtures, and a
+# tmux terminal of 80x24 to drive the menu.
+#
+#   harness_begin "$@"            first call of a test; with --no-namespace
+#                                 first, the test runs without one
+#   harness_drop_ins ETC USR      the drop-in directories show ETC and USR
+#                                 (an empty argument leaves one absent)
+#   harness_tool NAME             writes the tool program NAME; see below
+#   harness_start CMD [ARG...]    runs CMD in a fresh terminal
+#   harness_release               lets a command held by --hold start
+#   harness_terminal              the terminal's device, e.g. /dev/pts/3
+#   harness_wait_for TEXT         waits until the screen shows TEXT
+#   harness_wait_for_exit         waits until CMD has ended
+#   harness_keys KEY...           types keys (tmux send-keys names)
+#   harness_screen                prints the screen, one line per row
+#   harness_line N                prints row N of the screen, from 1
+#   harness_expect WHAT ACTUAL EXPECTED
+#   harness_fail MESSAGE          ends the test as failed
+#
+# The test runs as root (in a user namespace of its own where started by
+# another user) and is skipped, with status 77, where that cannot be.
+# Waiting is by polling with a time-out, never by fixed pauses.
+
+source "$(dirname "${BASH_SOURCE[0]}")/private_mounts.sh"
+
+harness_etc=/etc/quarvel.d
+harness_usr=/usr/share/quarvel/quarvel.d
+harness_timeout=${HARNESS_TIMEOUT:-15}
+harness_failures=0
+
+harness_begin() {
+  : "${SETUP_BINARY:?SETUP_BINARY must name the setup under test}"
+  if [ "${1:-}" = --no-namespace ]; then
+    shift
+    harness_dir=$(mktemp -d)
+  else
+    harness_check_host_after "$@"
+    private_mounts_enter "$@"
+    harness_dir=$private_mounts_scratch/harness
+    mkdir -p "$harness_dir"
+  fi
+  trap harness_end EXIT
+  mkdir -p "$harness_dir/bin" "$harness_dir/env"
+  harness_log=$harness_dir/tool.log
+  : > "$harness_log"
+  harness_terminals=0
+  harness_tmux=(true)
+}
+
+# Runs the test in its namespace, then checks that the host's drop-in
+# directories and their parents look as they did before.
+harness_check_host_after() {
+  [ "${PRIVATE_MOUNTS_INSIDE:-}" = 1 ] && return 0
+  local before after status=0
+  before=$(harness_host_state)
+  (private_mounts_enter "$@") || status=$?
+  after=$(harness_host_state)
+  if [ "$before" != "$after" ]; then
+    echo "FAIL: the test changed the host's /etc or /usr/share" >&2
+    diff <(echo "$before") <(echo "$after") >&2
+    exit 1
+  fi
+  exit "$status"
+}
+
+harness_host_state() {
+  ls -a /etc /usr/share
+  find "$harness_etc" /usr/share/quarvel -printf '%p %M %s\n' 2>&1
+}
+
+harness_end() {
+  "${harness_tmux[@]}" kill-server 2>/dev/null
+  if [ -n "${private_mounts_scratch:-}" ]; then
+    private_mounts_cleanup
+  else
+    rm -rf "$harness_dir"
+  fi
+  if [ "$harness_failures" -gt 0 ]; then
+    echo "$harness_failures check(s) failed" >&2
+    exit 1
+  fi
+}
+
+harness_drop_ins() {
+  private_mounts_release
+  local target source
+  for target in "$harness_etc" "$harness_usr"; do
+    source=$1
+    shift
+    if [ -z "$source" ]; then
+      # Absent where the host lacks it; otherwise hidden behind an empty one.
+      [ -e "$target" ] || continue
+      source=$harness_dir/empty
+      mkdir -p "$source"
+    fi
+    private_mounts_show "$target" "$source"
+  done
+}
+
+# A tool for description files: $harness_dir/bin/NAME. When run it notes
+# its name in $harness_log and its environment in $harness_dir/env/NAME,
+# shows "tool NAME is running" and waits for Enter.
+harness_tool() {
+  local program=$harness_dir/bin/$1
+  cat > "$program" <<TOOL
+#!/bin/sh
+echo "$1" >> "$harness_log"
+env > "$harness_dir/env/$1"
+echo "tool $1 is running"
+read answer
+TOOL
+  chmod 755 "$program"
+  printf '%s\n' "$program"
+}
+
+# The command runs in a new terminal of 80x24 through a wrapper that notes
+# its status and the terminal settings before and after, then shows
+# "command ended" and keeps the terminal open. Options before the command:
+# --stdin FILE, --stdout FILE, --stderr FILE redirect the command's streams;
+# --ignore-hangup starts it with the hang-up signal ignored; --hold lets it
+# wait for harness_release, so the terminal can be prepared first.
+harness_start() {
+  local stdin=/dev/stdin stdout=/dev/stdout stderr=/dev/stderr hangup= hold=
+  while :; do
+    case $1 in
+      --hold) hold=1; shift ;;
+      --stdin) stdin=$2; shift 2 ;;
+      --stdout) stdout=$2; shift 2 ;;
+      --stderr) stderr=$2; shift 2 ;;
+      --ignore-hangup) hangup=1; shift ;;
+      *) break ;;
+    esac
+  done
+  "${harness_tmux[@]}" kill-server 2>/dev/null
+  harness_terminals=$((harness_terminals + 1))
+  harness_tmux=(tmux -S "$harness_dir/tmux.$harness_terminals" -f /dev/null)
+  rm -f "$harness_dir/status" "$harness_dir/stty.before" "$harness_dir/stty.after"
+  rm -f "$harness_dir/go"
+  [ -z "$hold" ] && : > "$harness_dir/go"
+  cat > "$harness_dir/wrapper" <<'WRAPPER'
+dir=$1 stdin=$2 stdout=$3 stderr=$4 hangup=$5
+shift 5
+[ -n "$hangup" ] && trap '' HUP
+until [ -e "$dir/go" ]; do sleep 0.05; done
+stty -g > "$dir/stty.before"
+"$@" <"$stdin" >"$stdout" 2>"$stderr"
+status=$?
+stty -g > "$dir/stty.after" 2>/dev/null
+echo "$status" > "$dir/status"
+echo "command ended"
+exec sleep 3600
+WRAPPER
+  "${harness_tmux[@]}" new-session -d -s test -x 80 -y 24 -- \
+    bash "$harness_dir/wrapper" "$harness_dir" "$stdin" "$stdout" "$stderr" "$hangup" "$@"
+}
+
+harness_release() {
+  : > "$harness_dir/go"
+}
+
+harness_screen() {
+  "${harness_tmux[@]}" capture-pane -p -t test 2>/dev/null
+}
+
+harness_line() {
+  harness_screen | sed -n "${1}p"
+}
+
+harness_keys() {
+  "${harness_tmux[@]}" send-keys -t test "$@"
+}
+
+# The device of the terminal's pseudo-terminal, e.g. /dev/pts/3.
+harness_terminal() {
+  "${harness_tmux[@]}" display-message -p -t test '#{pane_tty}'
+}
+
+# Polls until the condition (a command) holds; false after the time-out.
+harness_poll() {
+  local deadline=$((SECONDS + harness_timeout))
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+harness_shows() { harness_screen | grep -qF -- "$1"; }
+harness_hides() { ! harness_screen | grep -qF -- "$1"; }
+
+harness_wait_for() {
+  harness_poll harness_shows "$1" || harness_fail "the screen never showed \"$1\""
+}
+
+harness_wait_until_gone() {
+  harness_poll harness_hides "$1" || harness_fail "the screen kept showing \"$1\""
+}
+
+harness_wait_for_exit() {
+  harness_poll test -s "$harness_dir/status" || harness_fail "the command did not end"
+}
+
+harness_status() { cat "$harness_dir/status"; }
+
+harness_expect() {
+  [ "$2" == "$3" ] && return 0
+  harness_failures=$((harness_failures + 1))
+  printf 'FAIL: %s\n  expected: %q\n  actual:   %q\n' "$1" "$3" "$2" >&2
+}
+
+harness_fail() {
+  printf 'FAIL: %s\nscreen:\n' "$1" >&2
+  harness_screen | sed 's/^/  |/' >&2
+  exit 1
+}
+
+# The terminal is given back as it was: same settings as before the command.
+harness_expect_terminal_restored() {
+  harness_expect "$1: terminal settings after the command" \
+    "$(cat "$harness_dir/stty.after")" "$(cat "$harness_dir/stty.before")"
+}

@@ -1,0 +1,168 @@
+// Translating, sorting and removing repeats from a gathered catalogue.
+#include <libintl.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "catalogue_view.h"
+#include "test_support.h"
+#include "tool_catalogue.h"
+
+namespace {
+
+// A catalogue as load_tool_catalogue would gather it.
+tool_catalogue catalogue_of(const std::vector<entry_fields> &fields)
+{
+    tool_catalogue catalogue{new tool_entry[fields.size()], static_cast<int>(fields.size())};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        catalogue.entries[i] = {strdup(fields[i].name.c_str()), strdup(fields[i].command.c_str()),
+                                strdup(fields[i].text_domain.c_str()),
+                                strdup(fields[i].locale_dir.c_str()),
+                                strdup(fields[i].file_name.c_str())};
+    return catalogue;
+}
+
+std::vector<entry_fields> prepared(const std::vector<entry_fields> &fields)
+{
+    tool_catalogue catalogue = catalogue_of(fields);
+    prepare_tool_catalogue(&catalogue);
+    return fields_of(catalogue);
+}
+
+// An entry whose domain has no catalogue, so its name stays as it is.
+entry_fields tool(const std::string &name, const std::string &file_name,
+                  const std::string &command = "/bin/true")
+{
+    return {name, command, "no-such-domain", "/nonexistent", file_name};
+}
+
+TEST(PrepareCatalogue, SortsByNameThenByFileName)
+{
+    EXPECT_EQ(prepared({tool("b", "f"), tool("a", "z"), tool("a", "y"), tool("B", "f")}),
+              (std::vector<entry_fields>{tool("B", "f"), tool("a", "y"), tool("b", "f")}));
+}
+
+TEST(PrepareCatalogue, KeepsTheEntryFromTheFileNameThatCollatesFirst)
+{
+    // Gathered from /etc first, but the file in the second directory wins.
+    EXPECT_EQ(prepared({tool("Network", "zz-network", "/bin/etc-network"),
+                        tool("Alpha", "alpha"),
+                        tool("Network", "aa-network", "/bin/usr-network")}),
+              (std::vector<entry_fields>{tool("Alpha", "alpha"),
+                                         tool("Network", "aa-network", "/bin/usr-network")}));
+}
+
+// Equal names from one file name in both directories compare equal; the
+// sort is stable, so the entry gathered first, from /etc, remains.
+TEST(PrepareCatalogue, KeepsTheEntryGatheredFirstAmongEqualOnes)
+{
+    std::vector<entry_fields> gathered;
+    for (int i = 0; i < 40; ++i)
+        gathered.push_back(tool("Tool " + std::to_string(i % 4), "same", "/bin/" + std::to_string(i)));
+    EXPECT_EQ(prepared(gathered),
+              (std::vector<entry_fields>{tool("Tool 0", "same", "/bin/0"),
+                                         tool("Tool 1", "same", "/bin/1"),
+                                         tool("Tool 2", "same", "/bin/2"),
+                                         tool("Tool 3", "same", "/bin/3")}));
+}
+
+TEST(PrepareCatalogue, RemovesRepeatedNamesComparedByteForByte)
+{
+    EXPECT_EQ(prepared({tool("Label", "d"), tool(" Label", "a"), tool("Label", "c"),
+                        tool("Label", "b"), tool("Label ", "e"), tool("Other", "f", "/bin/same"),
+                        tool("Another", "g", "/bin/same")}),
+              (std::vector<entry_fields>{tool(" Label", "a"), tool("Another", "g", "/bin/same"),
+                                         tool("Label", "b"), tool("Label ", "e"),
+                                         tool("Other", "f", "/bin/same")}));
+}
+
+TEST(PrepareCatalogue, LeavesASingleEntryAsItIs)
+{
+    EXPECT_EQ(prepared({tool("Only", "only")}), (std::vector<entry_fields>{tool("Only", "only")}));
+}
+
+TEST(CompareToolEntries, OrdersByNameAndThenFileName)
+{
+    tool_catalogue catalogue =
+        catalogue_of({tool("a", "2"), tool("a", "1"), tool("b", "0"), tool("a", "1")});
+    const tool_entry *e = catalogue.entries;
+    EXPECT_GT(compare_tool_entries(&e[0], &e[1]), 0);
+    EXPECT_LT(compare_tool_entries(&e[1], &e[0]), 0);
+    EXPECT_LT(compare_tool_entries(&e[0], &e[2]), 0);
+    EXPECT_EQ(compare_tool_entries(&e[1], &e[3]), 0);
+}
+
+// Names translated through real message catalogues, under a German locale.
+class TranslatedCatalogue : public testing::Test {
+protected:
+    scratch_dir scratch;
+
+    void SetUp() override
+    {
+        if (!use_test_locale("de_DE.UTF-8"))
+            GTEST_SKIP() << "the test locale de_DE.UTF-8 is not available";
+    }
+
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+
+    std::string catalogue(const char *fixture, const char *dir, const char *domain)
+    {
+        std::string path = scratch / dir;
+        EXPECT_TRUE(build_message_catalogue(fixture, path, "de", domain)) << fixture;
+        return path;
+    }
+};
+
+TEST_F(TranslatedCatalogue, CollatesUnderTheLocale)
+{
+    EXPECT_EQ(prepared({tool("b", "1"), tool("B", "2"), tool("a", "3"), tool("A", "4"), tool("Ä", "5")}),
+              (std::vector<entry_fields>{tool("a", "3"), tool("A", "4"), tool("Ä", "5"),
+                                         tool("b", "1"), tool("B", "2")}));
+}
+
+TEST_F(TranslatedCatalogue, TranslatesEachNameThroughItsOwnDomainAndDirectory)
+{
+    std::string a = catalogue("tools-a.po", "a", "tools-a");
+    std::string elsewhere = catalogue("tools-a-elsewhere.po", "elsewhere", "tools-a");
+    std::string b = catalogue("tools-b.po", "b", "tools-b");
+    auto entry = [](const char *name, const char *domain, const std::string &dir, const char *file) {
+        return entry_fields{name, "/bin/true", domain, dir, file};
+    };
+
+    EXPECT_EQ(prepared({entry("Disk usage", "tools-a", a, "1"),
+                        entry("Disk usage", "tools-a", elsewhere, "2"),
+                        entry("Disk usage", "tools-b", b, "3"),
+                        entry("Untranslated", "tools-a", a, "4"),
+                        entry("Network", "tools-a", a, "5"),
+                        entry("Net", "tools-a", a, "6")}),
+              (std::vector<entry_fields>{entry("Datenträger", "tools-a", elsewhere, "2"),
+                                         entry("Netz", "tools-a", a, "5"),
+                                         entry("Plattenbelegung", "tools-a", a, "1"),
+                                         entry("Speicherbelegung", "tools-b", b, "3"),
+                                         entry("Untranslated", "tools-a", a, "4")}));
+}
+
+// The menu's own texts come from the domain "setup", which each entry of
+// that domain binds anew: the last one gathered decides.
+TEST_F(TranslatedCatalogue, LeavesSetupBoundToTheDirectoryOfTheLastSetupEntry)
+{
+    std::string first = catalogue("setup-first.po", "first", "setup");
+    std::string second = catalogue("setup-second.po", "second", "setup");
+    textdomain("setup");
+    const struct {
+        std::string gathered_first, gathered_last;
+        const char *quit;
+    } cases[] = {{first, second, "Ende"}, {second, first, "Beenden"}};
+    for (const auto &c : cases) {
+        // "Z" sorts last, so the sort would put the bindings the other way.
+        prepared({{"Z", "/bin/true", "setup", c.gathered_first, "z"},
+                  {"A", "/bin/true", "setup", c.gathered_last, "a"}});
+        EXPECT_STREQ(dcgettext(nullptr, "Quit", LC_MESSAGES), c.quit);
+    }
+}
+
+}  // namespace

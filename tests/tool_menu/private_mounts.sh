@@ -1,0 +1,95 @@
+# Bash library: runs a script in a private mount namespace in which chosen
+# directories show other contents, so that /etc and /usr stay untouched.
+#
+#   private_mounts_enter "$@"     at the top of a script: runs the script
+#                                 again inside the namespace, then exits
+#                                 with its status (77 when no namespace
+#                                 can be made here)
+#   private_mounts_show DIR SRC   makes DIR show the directory SRC
+#   private_mounts_release        undoes every private_mounts_show
+#   $private_mounts_scratch       a directory on a tmpfs of the namespace
+#
+# Processes still at work in a directory do not keep it from being
+# unmounted. Inside the namespace the script is root: really, or in a user namespace
+# of its own when started by another user.
+
+private_mounts_done=()
+private_mounts_overlays=()
+
+private_mounts_enter() {
+  if [ "${PRIVATE_MOUNTS_INSIDE:-}" = 1 ]; then
+    unset PRIVATE_MOUNTS_INSIDE
+    private_mounts_scratch=$(mktemp -d)
+    mount -t tmpfs private-mounts "$private_mounts_scratch"
+    trap private_mounts_cleanup EXIT
+    return 0
+  fi
+  local namespace=(unshare --mount --propagation private)
+  [ "$(id -u)" -eq 0 ] || namespace=(unshare --user --map-root-user --mount --propagation private)
+  if ! "${namespace[@]}" bash -c "$private_mounts_probe" 2>/dev/null; then
+    echo "private_mounts: no private mount namespace with overlays can be made here" >&2
+    exit 77
+  fi
+  local status=0
+  PRIVATE_MOUNTS_INSIDE=1 "${namespace[@]}" bash "$0" "$@" || status=$?
+  exit "$status"
+}
+
+# Whether a namespace here may mount a tmpfs and an overlay.
+private_mounts_probe='mount -t tmpfs none /mnt && mkdir /mnt/l /mnt/u /mnt/w &&
+  mount -t overlay none -o lowerdir=/mnt/l,upperdir=/mnt/u,workdir=/mnt/w /mnt/l'
+
+private_mounts_cleanup() {
+  private_mounts_release
+  umount --lazy "$private_mounts_scratch" && rmdir "$private_mounts_scratch"
+}
+
+# The nearest directory at or above $1 that exists.
+private_mounts_existing_base() {
+  local path=$1
+  while [ ! -e "$path" ]; do path=$(dirname "$path"); done
+  printf '%s\n' "$path"
+}
+
+# True when $1 lies in an overlay made here, where new directories land in
+# the scratch layer and not on the host.
+private_mounts_in_overlay() {
+  local overlay
+  for overlay in "${private_mounts_overlays[@]}"; do
+    case "$1/" in "$overlay"/*) return 0 ;; esac
+  done
+  return 1
+}
+
+# Makes directory $1 exist without touching the host: an overlay over its
+# nearest existing parent, whose upper layer lies in the scratch directory,
+# gets the missing directories.
+private_mounts_make_dir() {
+  local target=$1 base layer
+  base=$(private_mounts_existing_base "$target")
+  [ "$base" = "$target" ] && return 0
+  if private_mounts_in_overlay "$base"; then
+    mkdir -p "$target"
+    return
+  fi
+  layer=$private_mounts_scratch/layer${#private_mounts_overlays[@]}
+  mkdir -p "$layer/upper${target#"$base"}" "$layer/work"
+  mount -t overlay overlay -o "lowerdir=$base,upperdir=$layer/upper,workdir=$layer/work" "$base"
+  private_mounts_overlays+=("$base")
+  private_mounts_done+=("$base")
+}
+
+private_mounts_show() {
+  private_mounts_make_dir "$1"
+  mount --bind "$2" "$1"
+  private_mounts_done+=("$1")
+}
+
+private_mounts_release() {
+  local i
+  for ((i = ${#private_mounts_done[@]} - 1; i >= 0; i--)); do
+    umount --lazy "${private_mounts_done[i]}"
+  done
+  private_mounts_done=()
+  private_mounts_overlays=()
+}

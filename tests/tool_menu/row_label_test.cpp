@@ -1,0 +1,119 @@
+// Row labels and the root line of the menu screen.
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "menu_screen.h"
+#include "test_support.h"
+
+namespace {
+
+// Formats into a buffer with guard bytes after it, which must stay.
+std::string row_label(const std::string &name)
+{
+    char buffer[row_label_size + 16];
+    std::memset(buffer, '@', sizeof buffer);
+    format_row_label(name.c_str(), buffer);
+    for (std::size_t i = row_label_size; i < sizeof buffer; ++i)
+        EXPECT_EQ(buffer[i], '@') << "written past the label buffer at " << i;
+    return buffer;
+}
+
+TEST(FormatRowLabel, TrimsTheNameToOneBlankBeforeAndOneWhiteSpaceAfter)
+{
+    const struct {
+        std::string name, label;
+    } cases[] = {
+        {"Disk", " Disk "},
+        {"  Disk  ", " Disk "},
+        {"\t\n Disk \v\f\r", " Disk "},
+        {"two  words", " two  words "},
+        {"ends in tab\t", " ends in tab\t"},
+        {"ends in tab\t  ", " ends in tab\t"},
+        {"ends in newline\n\t", " ends in newline\n"},
+        {"x", " x "},
+        {"", " "},
+        {"   ", " "},
+        {" \t\n", " "},
+        {std::string(2042, 'n'), " " + std::string(2042, 'n') + " "},
+        {std::string(2043, 'n'), " " + std::string(2043, 'n') + " "},
+        {std::string(2043, 'n') + "\t", " " + std::string(2043, 'n') + "\t"},
+        // From 2044 bytes on the closing blanks are cut off and the name too.
+        {std::string(2044, 'n'), " " + std::string(2044, 'n')},
+        {std::string(3000, 'n'), " " + std::string(2044, 'n')},
+        {"  " + std::string(2044, 'n'), " " + std::string(2042, 'n')},
+        {std::string(2041, 'n') + "  z", " " + std::string(2041, 'n') + " "},
+        {std::string(2042, 'n') + " z", " " + std::string(2042, 'n') + " "},
+        {std::string(2043, 'n') + " ", " " + std::string(2043, 'n') + " "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "name of " << c.name.size() << " bytes: "
+                                        << testing::PrintToString(c.name.substr(0, 40)));
+        EXPECT_EQ(row_label(c.name), c.label);
+    }
+}
+
+const char english_root_format[] = "Text Mode Setup Utility %-28s (C) 2026 Quarvel developers";
+
+std::string root_line(const std::string &format)
+{
+    char line[root_line_size + 16];
+    std::memset(line, '@', sizeof line);
+    format_root_line(line, format.c_str(), "1.19.11");
+    for (std::size_t i = root_line_size; i < sizeof line; ++i)
+        EXPECT_EQ(line[i], '@') << "written past the root-line buffer at " << i;
+    return line;
+}
+
+TEST(FormatRootLine, FillsExactly80ColumnsWithTheEnglishFormat)
+{
+    std::string line = root_line(english_root_format);
+    EXPECT_EQ(line, "Text Mode Setup Utility 1.19.11" + std::string(21, ' ') +
+                        " (C) 2026 Quarvel developers");
+    EXPECT_EQ(line.size(), 80u);
+}
+
+TEST(FormatRootLine, CutsALongLineAfter80Bytes)
+{
+    EXPECT_EQ(root_line(std::string(100, 'x') + "%s"), std::string(80, 'x'));
+    EXPECT_EQ(root_line(std::string(78, 'x') + "%s"), std::string(78, 'x') + "1.");
+}
+
+class RootLineInUtf8 : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!use_test_locale("de_DE.UTF-8"))
+            GTEST_SKIP() << "the test locale de_DE.UTF-8 is not available";
+    }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+// "ü" is two bytes, "€" three: a cut after byte 80 must not split them.
+TEST_F(RootLineInUtf8, CutsAtTheLastWholeCharacter)
+{
+    const struct {
+        std::string format, line;
+    } cases[] = {
+        {std::string(79, 'x') + "ü%s", std::string(79, 'x')},
+        {std::string(78, 'x') + "ü%s", std::string(78, 'x') + "ü"},
+        {std::string(78, 'x') + "€%s", std::string(78, 'x')},
+        {std::string(77, 'x') + "€%s", std::string(77, 'x') + "€"},
+        {std::string(40, 'x') + std::string("ü") + std::string(40, 'y') + "%s",
+         std::string(40, 'x') + "ü" + std::string(38, 'y')},
+        {"Textmodus-Einrichtung %-28s (C) 2026 Quarvel-Entwickler",
+         "Textmodus-Einrichtung 1.19.11" + std::string(21, ' ') + " (C) 2026 Quarvel-Entwickler"},
+        // A byte that starts no character is kept as it is.
+        {std::string(70, 'x') + "\xff" + std::string(20, 'y') + "%s",
+         std::string(70, 'x') + "\xff" + std::string(9, 'y')},
+        {std::string(79, 'x') + "\xff%s", std::string(79, 'x') + "\xff"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(root_line(c.format), c.line);
+    }
+}
+
+}  // namespace

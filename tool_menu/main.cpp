@@ -1,0 +1,29 @@
+// setup: a full-screen menu of the administration tools that installed
+// software describes in the drop-in directories.
+#include <libintl.h>
+#include <unistd.h>
+
+#include "fatal_error.h"
+#include "menu_screen.h"
+#include "message_locale.h"
+#include "tool_catalogue.h"
+
+int main()
+{
+    select_message_locale();
+    bindtextdomain("setup", "/usr/share/locale");
+    textdomain("setup");
+
+    // Checked only now, so that the message is translated.
+    if (getuid() != 0)
+        fatal_error("\nERROR - You must be root to run setup.\n");
+
+    tool_catalogue catalogue = load_tool_catalogue();
+    if (catalogue.count == 0)
+        fatal_error("\nERROR - No tool descriptions found in %s or %s.\n",
+                    drop_in_directories[0], drop_in_directories[1]);
+
+    prepare_tool_catalogue(&catalogue);
+    run_tool_menu(&catalogue);
+    return 0;
+}

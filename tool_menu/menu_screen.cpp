@@ -1,0 +1,127 @@
+// The menu screen: the only part of setup that talks to newt.
+#include "menu_screen.h"
+
+#include <libintl.h>
+#include <newt.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdint>
+#include <cstdlib>
+
+#include "fatal_error.h"
+#include "screen_check.h"
+#include "translated_format.h"
+
+namespace {
+
+constexpr char program_version[] = "1.19.11";
+
+// Besides the list, a screen holds the root line and the help line, and
+// the window its frame, a blank row above and below its grid, the gap above
+// the buttons, the buttons (4 rows) and its shadow.
+int listbox_rows_that_fit(int screen_rows)
+{
+    constexpr int rows_besides_list = 2 + 2 + 2 + 1 + 4 + 1;
+    return std::max(1, screen_rows - rows_besides_list);
+}
+
+// One row per entry, carrying the entry's position. A list too long for
+// the screen is cut to what fits and scrolls, so the buttons stay visible.
+newtComponent build_listbox(const tool_catalogue *catalogue, int rows_that_fit)
+{
+    int height = catalogue->count;
+    int flags = NEWT_FLAG_RETURNEXIT;
+    if (height > rows_that_fit) {
+        height = rows_that_fit;
+        flags |= NEWT_FLAG_SCROLL;
+    }
+    newtComponent listbox = newtListbox(2, 1, height, flags);
+
+    char label[row_label_size];
+    for (int i = 0; i < catalogue->count; ++i) {
+        format_row_label(catalogue->entries[i].name, label);
+        newtListboxAppendEntry(listbox, label, reinterpret_cast<void *>(static_cast<intptr_t>(i)));
+    }
+    return listbox;
+}
+
+void take_screen()
+{
+    if (newtInit() != 0) {
+        newtFinished();
+        fatal_error("\nERROR - Cannot set up the screen.\n");
+    }
+    newtCls();
+    newtPushHelpLine(dcgettext(
+        nullptr, "    <Tab>/<Alt-Tab> between elements  |    Use <Enter> to edit a selection",
+        LC_MESSAGES));
+
+    char root_line[root_line_size];
+    format_root_line(root_line,
+                     translated_format("Text Mode Setup Utility %-28s (C) 2026 Quarvel developers"),
+                     program_version);
+    newtDrawRootText(0, 0, root_line);
+}
+
+// Opens the window of the list above the two buttons and gives the form
+// its components, the list first.
+newtComponent build_form(newtComponent listbox, newtComponent *quit_button)
+{
+    newtComponent form = newtForm(nullptr, nullptr, 0);
+    newtGrid grid = newtCreateGrid(1, 2);
+
+    char *quit_label = dcgettext(nullptr, "Quit", LC_MESSAGES);
+    char *run_label = dcgettext(nullptr, "Run Tool", LC_MESSAGES);
+    newtComponent run_button;
+    newtGrid buttons = newtButtonBar(run_label, &run_button, quit_label, quit_button, nullptr);
+
+    newtGridSetField(grid, 0, 0, NEWT_GRID_COMPONENT, listbox, 1, 0, 1, 0, NEWT_ANCHOR_TOP, 0);
+    newtGridSetField(grid, 0, 1, NEWT_GRID_SUBGRID, buttons, 0, 1, 0, 0, NEWT_ANCHOR_TOP, 0);
+    newtGridWrappedWindow(grid, dcgettext(nullptr, "Choose a Tool", LC_MESSAGES));
+    newtFormAddComponents(form, listbox, run_button, *quit_button, nullptr);
+    return form;
+}
+
+// The tool gets the terminal in its ordinary state while the menu waits.
+void run_tool(const tool_entry &entry)
+{
+    newtSuspend();
+    int status = std::system(entry.command);
+    static_cast<void>(status);  // a failing tool leaves no trace
+    newtResume();
+}
+
+void give_screen_back(newtComponent form)
+{
+    newtPopWindow();
+    newtFormDestroy(form);
+    newtFinished();
+}
+
+}  // namespace
+
+void run_tool_menu(const tool_catalogue *catalogue)
+{
+    if (!terminal_can_show_screen())
+        fatal_error("\nERROR - Cannot set up the screen.\n");
+    newtComponent listbox = build_listbox(catalogue, listbox_rows_that_fit(terminal_rows()));
+    take_screen();
+    newtComponent quit_button;
+    newtComponent form = build_form(listbox, &quit_button);
+
+    // Every way out of the form but "Quit" runs the current row's tool;
+    // a run that ends with no component means the terminal is lost.
+    for (;;) {
+        newtComponent chosen = newtRunForm(form);
+        if (chosen == quit_button)
+            break;
+        if (chosen == nullptr) {
+            give_screen_back(form);
+            std::exit(EXIT_FAILURE);
+        }
+        auto position = reinterpret_cast<intptr_t>(newtListboxGetCurrent(listbox));
+        run_tool(catalogue->entries[position]);
+    }
+    give_screen_back(form);
+}

@@ -1,0 +1,33 @@
+// The text of one row of the tool list.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "menu_screen.h"
+
+namespace {
+
+bool is_white_space(char byte)
+{
+    return std::isspace(static_cast<unsigned char>(byte)) != 0;
+}
+
+}  // namespace
+
+void format_row_label(const char *name, char *label)
+{
+    std::snprintf(label, row_label_size, "   %s   ", name);
+
+    // The first blank of the format always stays.
+    std::size_t white = 0;
+    while (label[1 + white] != '\0' && is_white_space(label[1 + white]))
+        ++white;
+    std::memmove(label + 1, label + 1 + white, std::strlen(label + 1 + white) + 1);
+
+    // Keep the first white-space character after the text, drop the rest.
+    std::size_t length = std::strlen(label);
+    if (length <= 2)
+        return;
+    for (std::size_t k = length - 2; k > 0 && is_white_space(label[k]); --k)
+        label[k + 1] = '\0';
+}
