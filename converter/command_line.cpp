@@ -13,6 +13,9 @@
 #ifndef VEMBREL_BUG_REPORT_ADDRESS
 #error "the build sets VEMBREL_BUG_REPORT_ADDRESS"
 #endif
+#ifndef VEMBREL_VERSION
+#error "the build sets VEMBREL_VERSION"
+#endif
 
 namespace {
 
@@ -28,7 +31,7 @@ constexpr char usage_text[] =
 constexpr char usage_hint[] = "Try ``%s --help'' for more information.\n";
 constexpr char version_line[] = "%s (%s) %s\n";
 constexpr char package_word[] = "ZUNTAR";
-constexpr char package_version[] = "1.99";
+constexpr char package_version[] = VEMBREL_VERSION;
 constexpr char bug_report_address[] = VEMBREL_BUG_REPORT_ADDRESS;
 
 constexpr char short_options[] = "snm:r:hVv";
