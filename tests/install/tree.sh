@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Installs the build into a DESTDIR, under the default prefix and another
+# one, and compares the whole tree with the expected files, directories and
+# modes; the installed vembrel must run. A fresh configuration must default
+# to the prefix /usr.
+#   tree.sh SOURCE_DIR BUILD_DIR GENERATOR LANGUAGE...
+set -euo pipefail
+source_dir=$1 build_dir=$2 generator=$3
+shift 3
+languages=("$@")
+umask 022
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  failures=$((failures + 1))
+}
+
+# Everything installed, with PREFIX for the prefix without its leading
+# slash; the drop-in directories stay where setup reads them.
+expected_entries() {
+  cat <<'LIST'
+-rwxr-xr-x PREFIX/bin/vembrel
+-rwxr-xr-x PREFIX/sbin/setup
+-rw-r--r-- PREFIX/share/man/man1/vembrel.1
+-rw-r--r-- PREFIX/share/man/man5/quarvel.d.5
+-rw-r--r-- PREFIX/share/man/man8/setup.8
+-rw-r--r-- PREFIX/share/bash-completion/completions/vembrel
+-rw-r--r-- PREFIX/share/cmake/vembrel/vembrelConfig.cmake
+-rw-r--r-- PREFIX/share/cmake/vembrel/vembrelConfigVersion.cmake
+-rw-r--r-- PREFIX/share/cmake/vembrel/vembrel-embed.cmake
+drwxr-xr-x etc/quarvel.d
+drwxr-xr-x usr/share/quarvel/quarvel.d
+LIST
+  local language
+  for language in "${languages[@]}"; do
+    echo "-rw-r--r-- PREFIX/share/locale/$language/LC_MESSAGES/setup.mo"
+  done
+}
+
+# The entries with the prefix filled in, and every directory above them.
+expected_tree() {
+  local prefix=${1#/} mode path
+  expected_entries | sed "s|PREFIX|$prefix|" | while read -r mode path; do
+    echo "$mode $path"
+    path=$(dirname "$path")
+    while [ "$path" != . ]; do
+      echo "drwxr-xr-x $path"
+      path=$(dirname "$path")
+    done
+  done | sort -u -k2
+}
+
+original_path=$PATH
+for prefix in /usr /opt/quarvel; do
+  root=$work/root${prefix//\//_}
+  DESTDIR=$root cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+  if ! diff -u <(expected_tree "$prefix") <(find "$root" -mindepth 1 -printf '%M %P\n' | sort -k2) \
+      > "$work/diff"; then
+    fail "the tree installed under the prefix $prefix differs from the expected one:"
+    cat "$work/diff" >&2
+  fi
+
+  # Run by name, as a user does: the version line starts with that name.
+  export PATH=$root$prefix/bin:$original_path
+  version=$(vembrel --version 2>&1) || fail "$prefix: vembrel --version ended with status $?"
+  [ "$version" = "vembrel (ZUNTAR) 1.99" ] || fail "$prefix: vembrel --version printed: $version"
+  array=$(printf 'Hi!' | vembrel greeting) || fail "$prefix: vembrel ended with status $?"
+  [ "$array" = $'/* THIS CHUNK OF BYTES IS AUTOMATICALLY GENERATED */\nunsigned char greeting[] =\n{\n0x48, 0x69, 0x21\n};' ] \
+    || fail "$prefix: vembrel wrote: $array"
+done
+
+cmake -S "$source_dir" -B "$work/fresh" -G "$generator" -DBUILD_TESTING=OFF >/dev/null
+default_prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$work/fresh/CMakeCache.txt")
+[ "$default_prefix" = /usr ] || fail "the default prefix is \"$default_prefix\", not /usr"
+
+[ "$failures" -eq 0 ]
