@@ -1,0 +1,9 @@
+#include <stdio.h>
+
+#include "blob.h"
+
+int main(void)
+{
+  printf("%zu\n", blob_size);
+  return fwrite(blob, 1, blob_size, stdout) == blob_size ? 0 : 1;
+}

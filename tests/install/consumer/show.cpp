@@ -1,0 +1,9 @@
+#include <cstdio>
+
+#include "blob.h"
+
+int main()
+{
+  std::printf("%zu\n", blob_size);
+  return std::fwrite(blob, 1, blob_size, stdout) == blob_size ? 0 : 1;
+}
