@@ -21,6 +21,14 @@
 # The test runs as root (in a user namespace of its own where started by
 # another user) and is skipped, with status 77, where that cannot be.
 # Waiting is by polling with a time-out, never by fixed pauses.
+#
+# With QUARVEL_SKIP_SYSTEM_TESTS=1, as in a package build, where neither
+# root nor a terminal can be counted on, every such test is skipped.
+
+if [ "${QUARVEL_SKIP_SYSTEM_TESTS:-}" = 1 ]; then
+  echo "skipped: needs root and a terminal"
+  exit 77
+fi
 
 source "$(dirname "${BASH_SOURCE[0]}")/private_mounts.sh"
 
