@@ -1,3 +1,4 @@
+/* Writes the size of the embedded bytes on a line, then the bytes: from C. */
 #include <stdio.h>
 
 #include "blob.h"

@@ -1,3 +1,4 @@
+// A program of the project that embeds nothing.
 int main()
 {
   return 0;
