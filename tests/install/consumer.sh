@@ -60,8 +60,11 @@ check_rebuilt() {
   before=$(objects)
   build
   rebuilt=$(comm -13 <(echo "$before") <(objects) | cut -d' ' -f1)
-  arrays=$(objects | cut -d' ' -f1 | grep '/blob\.[^/]*\.o$')
-  [ "$expected" = arrays ] && expected=$arrays || expected=
+  arrays=$(objects | cut -d' ' -f1 | grep '/blob\.[^/]*\.o$' || true)
+  case $expected in
+    arrays) expected=$arrays ;;
+    none) expected= ;;
+  esac
   [ "$rebuilt" = "$expected" ] \
     || fail "$what: rebuilt [${rebuilt//$'\n'/ }], expected [${expected//$'\n'/ }]"
   check_programs "$what"
