@@ -46,7 +46,7 @@ columns() { printf '%s\n' "$1" | LC_ALL=C.UTF-8 wc -L; }
 
 # The display column of the window's right edge on each row of the window.
 right_edges() {
-  local line
+  local line LC_ALL=C.UTF-8
   harness_screen | while IFS= read -r line; do
     case $line in *[│┐┘]*) columns "${line%[│┐┘]*}" ;; esac
   done | sort -u
