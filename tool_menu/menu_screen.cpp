@@ -26,9 +26,21 @@ int listbox_rows_that_fit(int screen_rows)
     return std::max(1, screen_rows - rows_besides_list);
 }
 
+// Besides the list, a screen row holds the window's frame and the blank
+// column inside it on either side, the grid's padding around the list, and
+// the window's shadow.
+int listbox_columns_that_fit(int screen_columns)
+{
+    constexpr int columns_besides_list = 2 + 2 + 2 + 1;
+    return std::max(1, screen_columns - columns_besides_list);
+}
+
 // One row per entry, carrying the entry's position. A list too long for
-// the screen is cut to what fits and scrolls, so the buttons stay visible.
-newtComponent build_listbox(const tool_catalogue *catalogue, int rows_that_fit)
+// the screen is cut to what fits and scrolls, so the buttons stay visible;
+// one too wide is cut to what fits, so that a long name cannot push the
+// window, and the other rows with it, off the screen.
+newtComponent build_listbox(const tool_catalogue *catalogue, int rows_that_fit,
+                            int columns_that_fit)
 {
     int height = catalogue->count;
     int flags = NEWT_FLAG_RETURNEXIT;
@@ -43,6 +55,10 @@ newtComponent build_listbox(const tool_catalogue *catalogue, int rows_that_fit)
         format_row_label(catalogue->entries[i].name, label);
         newtListboxAppendEntry(listbox, label, reinterpret_cast<void *>(static_cast<intptr_t>(i)));
     }
+    int width, rows;
+    newtComponentGetSize(listbox, &width, &rows);
+    if (width > columns_that_fit)
+        newtListboxSetWidth(listbox, columns_that_fit);
     return listbox;
 }
 
@@ -105,7 +121,8 @@ void run_tool_menu(const tool_catalogue *catalogue)
 {
     if (!terminal_can_show_screen())
         fatal_error("\nERROR - Cannot set up the screen.\n");
-    newtComponent listbox = build_listbox(catalogue, listbox_rows_that_fit(terminal_rows()));
+    newtComponent listbox = build_listbox(catalogue, listbox_rows_that_fit(terminal_rows()),
+                                          listbox_columns_that_fit(terminal_columns()));
     take_screen();
     newtComponent quit_button;
     newtComponent form = build_form(listbox, &quit_button);

@@ -20,3 +20,9 @@ int terminal_rows()
     SLtt_get_screen_size();
     return SLtt_Screen_Rows;
 }
+
+int terminal_columns()
+{
+    SLtt_get_screen_size();
+    return SLtt_Screen_Cols;
+}

@@ -7,3 +7,6 @@ bool terminal_can_show_screen();
 
 // The number of rows the screen library will find on the terminal.
 int terminal_rows();
+
+// The number of columns it will find.
+int terminal_columns();

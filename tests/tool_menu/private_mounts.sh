@@ -6,7 +6,8 @@
 #                                 with its status (77 when no namespace
 #                                 can be made here)
 #   private_mounts_show DIR SRC   makes DIR show the directory SRC
-#   private_mounts_release        undoes every private_mounts_show
+#   private_mounts_link PATH DEST makes PATH a symbolic link to DEST
+#   private_mounts_release        undoes every private_mounts_show and link
 #   $private_mounts_scratch       a directory on a tmpfs of the namespace
 #
 # Processes still at work in a directory do not keep it from being
@@ -92,4 +93,22 @@ private_mounts_release() {
   done
   private_mounts_done=()
   private_mounts_overlays=()
+}
+
+# Makes $1 a symbolic link to $2 without touching the host: its parent
+# directory gets an overlay whose upper layer lies in the scratch directory,
+# and whatever stood at $1 is replaced there.
+private_mounts_link() {
+  local path=$1 parent
+  parent=$(dirname "$path")
+  private_mounts_make_dir "$parent"
+  if ! private_mounts_in_overlay "$parent"; then
+    local layer=$private_mounts_scratch/layer${#private_mounts_overlays[@]}
+    mkdir -p "$layer/upper" "$layer/work"
+    mount -t overlay overlay -o "lowerdir=$parent,upperdir=$layer/upper,workdir=$layer/work" \
+      "$parent" || return 1
+    private_mounts_overlays+=("$parent")
+    private_mounts_done+=("$parent")
+  fi
+  rm -rf "$path" && ln -s "$2" "$path"
 }

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The tool catalogue of setup, gathered and prepared from one drop-in
+# directory of 10,000 description files of 5 lines each, against the time
+# cat takes to read the same files. Every line names /bin/true with
+# arguments, so every line is tested and accepted. Prints the medians, the
+# time per entry and the ratio.
+#
+#   bench/catalogue.sh BUILD_DIR
+#
+# BENCH_REPETITIONS (default 9) runs of each; BENCH_LOCALE (default
+# C.UTF-8) is the locale the catalogue is translated and sorted in.
+set -euo pipefail
+export LC_ALL=C
+
+build_dir=${1:?usage: bench/catalogue.sh BUILD_DIR}
+bench=$build_dir/bench/catalogue_bench
+repetitions=${BENCH_REPETITIONS:-9}
+locale=${BENCH_LOCALE:-C.UTF-8}
+files=10000
+lines=5
+entries=$((files * lines))
+
+[ -x "$bench" ] || { echo "catalogue.sh: no $bench; build first" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/catalogue-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+dir=$work/quarvel.d
+mkdir "$dir"
+awk -v dir="$dir" -v files="$files" -v lines="$lines" 'BEGIN {
+  for (f = 0; f < files; f++) {
+    file = sprintf("%s/tool-%05d", dir, f)
+    for (l = 1; l <= lines; l++)
+      printf "/bin/true --file %d --line %d|Tool %05d, line %d\n", f, l, f, l > file
+    close(file)
+  }
+}'
+bytes=$(cat "$dir"/* | wc -c)
+
+# Wall time of one run of a command line, in seconds.
+time_of() {
+  local start=$EPOCHREALTIME
+  eval "$1"
+  local end=$EPOCHREALTIME
+  awk -v start="$start" -v end="$end" 'BEGIN { printf "%.6f\n", end - start }'
+}
+
+median() {
+  tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# The two take turns, so that a slow moment of the machine hits both
+# alike; the first round warms the caches.
+catalogue_times= cat_times= gather_times= prepare_times=
+for ((round = 0; round <= repetitions; ++round)); do
+  t=$(time_of 'LC_ALL=$locale "$bench" "$dir" > "$work/report"')
+  read -r gathered prepared gather prepare < "$work/report"
+  if [ "$gathered" -ne "$entries" ] || [ "$prepared" -ne "$entries" ]; then
+    echo "catalogue.sh: gathered $gathered and kept $prepared entries, not $entries" >&2
+    exit 1
+  fi
+  c=$(time_of 'cat "$dir"/* > /dev/null')
+  if [ "$round" -gt 0 ]; then
+    catalogue_times+="$t " cat_times+="$c "
+    gather_times+="$gather " prepare_times+="$prepare "
+  fi
+done
+
+catalogue=$(median <<< "$catalogue_times")
+cat_time=$(median <<< "$cat_times")
+gather=$(median <<< "$gather_times")
+prepare=$(median <<< "$prepare_times")
+per_entry() { awk -v t="$1" -v n="$entries" 'BEGIN { printf "%.2f", t / n * 1e6 }'; }
+
+printf 'input: %d description files of %d lines, %d entries, %d bytes; locale %s\n' \
+  "$files" "$lines" "$entries" "$bytes" "$locale"
+printf 'medians of %d runs, wall time\n\n' "$repetitions"
+printf '%-28s %10s %16s\n' '' seconds 'per entry (us)'
+printf '%-28s %10.4f %16s\n' 'gather and prepare' "$catalogue" "$(per_entry "$catalogue")"
+printf '%-28s %10.4f %16s\n' '  of which gather' "$gather" "$(per_entry "$gather")"
+printf '%-28s %10.4f %16s\n' '  of which prepare' "$prepare" "$(per_entry "$prepare")"
+printf '%-28s %10.4f %16s\n' 'cat of the same files' "$cat_time" "$(per_entry "$cat_time")"
+echo
+printf 'gathering and preparing takes %sx the time cat needs (no goal)\n' \
+  "$(awk -v a="$catalogue" -v b="$cat_time" 'BEGIN { printf "%.2f", a / b }')"
