@@ -29,7 +29,7 @@ if ! grep -qx "\"Language: $lang\\\\n\"" "$po"; then
 fi
 
 # Every conversion, in order, the same in msgid and msgstr.
-output=$(msgexec -i "$po" sh -c '
+output=$(LC_ALL=C.UTF-8 msgexec -i "$po" sh -c '
   [ -n "$MSGEXEC_MSGID" ] || exit 0
   conversions() { grep -o "%\([0-9]*[$]\)\?[-+ #0]*[0-9*]*\(\.[0-9*]*\)\?[hlLqjzt]*[a-zA-Z%]" | tr "\n" " "; }
   want=$(printf "%s" "$MSGEXEC_MSGID" | conversions)
