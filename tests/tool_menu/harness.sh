@@ -30,6 +30,12 @@ if [ "${QUARVEL_SKIP_SYSTEM_TESTS:-}" = 1 ]; then
   exit 77
 fi
 
+# Every test starts from one known locale, whatever the caller's: the frame
+# of the window is drawn with line characters only in a UTF-8 locale. A test
+# that needs another locale names it on the command it starts.
+unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
+export LANG=C.UTF-8
+
 source "$(dirname "${BASH_SOURCE[0]}")/private_mounts.sh"
 
 harness_etc=/etc/quarvel.d
