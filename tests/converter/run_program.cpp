@@ -53,9 +53,17 @@ pid_t start_program(const std::string &path, const std::vector<std::string> &arg
                     int output_fd, int error_fd)
 {
   std::vector<char *> arguments = pointers_to(argv);
+  // The options of the sanitizer runtimes reach a sanitized program in any
+  // environment; they change nothing else.
+  std::vector<std::string> passed;
   std::vector<char *> variables;
-  if (environment != nullptr)
-    variables = pointers_to(*environment);
+  if (environment != nullptr) {
+    passed = *environment;
+    for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+      if (const char *value = std::getenv(name))
+        passed.push_back(std::string(name) + "=" + value);
+    variables = pointers_to(passed);
+  }
 
   pid_t pid = fork();
   if (pid < 0)
