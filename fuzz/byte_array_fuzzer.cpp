@@ -142,7 +142,7 @@ int output_fd = -1;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 {
     output_fd = memfd_create("byte-array-fuzz", MFD_CLOEXEC);
     if (output_fd < 0)

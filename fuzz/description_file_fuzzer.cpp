@@ -194,7 +194,7 @@ tool_catalogue read_bytes(const std::uint8_t *data, std::size_t size)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 {
     make_work_directory();
     in_work_directory here;
