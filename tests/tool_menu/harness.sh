@@ -73,7 +73,9 @@ harness_host_state() {
 
 # A sanitized setup writes its reports to files instead of standard error,
 # where the terminal would swallow them or a test expect other text; the
-# directory is open to every user, as setup may run as another one.
+# directory is open to every user, as setup may run as another one. (Built
+# with GCC, UndefinedBehaviorSanitizer ignores log_path next to
+# AddressSanitizer; ./dev test builds with clang.)
 harness_catch_sanitizer_reports() {
   harness_reports=$harness_dir/sanitizer
   mkdir -m 1777 "$harness_reports"
