@@ -22,8 +22,8 @@ constexpr char trailer[] = "\n};\n";
 // written at once. 8 KiB of input give 48 KiB of text, which is less than
 // the 64 KiB a pipe holds: the reader drains one piece while the next is
 // formatted.
-constexpr std::size_t input_block_size = 128 * 1024;
-constexpr std::size_t piece_size = 8 * 1024;
+constexpr std::size_t input_block_size = std::size_t{128} * 1024;
+constexpr std::size_t piece_size = std::size_t{8} * 1024;
 // Room beside the first piece for the header with a symbol name of usual
 // length; a longer header is written on its own.
 constexpr std::size_t header_room = 4096;

@@ -67,18 +67,21 @@ char *format_lines_with_table(char *text, const unsigned char *bytes, std::size_
 // from one register of 16 hexadecimal digits, those of 8 to 15 from another;
 // a shuffle puts each digit pair in its place in a chunk (-1 gives 0) and the
 // chunk's fixed characters are or-ed in.
+// The masks line up with the bytes of a chunk.
+// clang-format off
 __attribute__((target("ssse3")))
 char *format_lines_with_ssse3(char *text, const unsigned char *bytes, std::size_t count)
 {
-  const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hex_digits));
-  const __m128i low_nibbles = _mm_set1_epi8(0x0f);
-  const __m128i place_0 = _mm_setr_epi8(-1, -1, -1, -1, 0, 1, -1, -1, -1, -1, 2, 3, -1, -1, -1, -1);
-  const __m128i place_1 = _mm_setr_epi8(4, 5, -1, -1, -1, -1, 6, 7, -1, -1, -1, -1, 8, 9, -1, -1);
-  const __m128i place_2 = _mm_setr_epi8(-1, -1, 10, 11, -1, -1, -1, -1, 12, 13, -1, -1, -1, -1, 14, 15);
-  const __m128i line_start = _mm_setr_epi8(',', '\n', '0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x');
-  const __m128i half_start = _mm_setr_epi8(',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x');
-  const __m128i fixed_1 = _mm_setr_epi8(0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ');
-  const __m128i fixed_2 = _mm_setr_epi8('0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0);
+    const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hex_digits));
+    const __m128i low_nibbles = _mm_set1_epi8(0x0f);
+    const __m128i place_0 = _mm_setr_epi8(-1, -1, -1, -1, 0, 1, -1, -1, -1, -1, 2, 3, -1, -1, -1, -1);
+    const __m128i place_1 = _mm_setr_epi8(4, 5, -1, -1, -1, -1, 6, 7, -1, -1, -1, -1, 8, 9, -1, -1);
+    const __m128i place_2 = _mm_setr_epi8(-1, -1, 10, 11, -1, -1, -1, -1, 12, 13, -1, -1, -1, -1, 14, 15);
+    const __m128i line_start = _mm_setr_epi8(',', '\n', '0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x');
+    const __m128i half_start = _mm_setr_epi8(',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x');
+    const __m128i fixed_1 = _mm_setr_epi8(0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ');
+    const __m128i fixed_2 = _mm_setr_epi8('0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0);
+// clang-format on
 
   for (; count > 0; --count, bytes += values_per_line, text += text_per_line) {
     __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));

@@ -46,11 +46,33 @@ int split_fields(char *line, char *fields[used_field_count])
     return count;
 }
 
+// Frees the copies of a line that could not be stored whole. The defaults,
+// and a name that is the command's copy, are no copies of their own.
+void free_copies(const tool_entry &entry, int field_count)
+{
+    std::free(entry.command);
+    if (field_count > 1)
+        std::free(entry.name);
+    if (field_count > 2)
+        std::free(entry.text_domain);
+    if (field_count > 3)
+        std::free(entry.locale_dir);
+    std::free(entry.file_name);
+}
+
 // Copies the fields into a new record at the end of the catalogue. A line
-// that cannot be stored for lack of memory is left out.
+// that cannot be stored for lack of memory is left out, and nothing of it
+// is kept.
 void append_entry(char *const fields[], int field_count, const char *file_name,
                   tool_catalogue *catalogue)
 {
+    // Room first, so that a failed growth leaves no copies behind.
+    std::size_t grown = static_cast<std::size_t>(catalogue->count) + 1;
+    void *entries = std::realloc(catalogue->entries, grown * sizeof(tool_entry));
+    if (entries == nullptr)
+        return;
+    catalogue->entries = static_cast<tool_entry *>(entries);
+
     tool_entry entry;
     entry.command = strdup(fields[0]);
     entry.name = field_count > 1 ? strdup(fields[1]) : entry.command;
@@ -58,14 +80,10 @@ void append_entry(char *const fields[], int field_count, const char *file_name,
     entry.locale_dir = field_count > 3 ? strdup(fields[3]) : default_locale_dir;
     entry.file_name = strdup(file_name);
     if (!entry.command || !entry.name || !entry.text_domain || !entry.locale_dir ||
-        !entry.file_name)
+        !entry.file_name) {
+        free_copies(entry, field_count);
         return;
-
-    std::size_t grown = static_cast<std::size_t>(catalogue->count) + 1;
-    void *entries = std::realloc(catalogue->entries, grown * sizeof(tool_entry));
-    if (entries == nullptr)
-        return;
-    catalogue->entries = static_cast<tool_entry *>(entries);
+    }
     catalogue->entries[catalogue->count++] = entry;
 }
 

@@ -7,6 +7,7 @@
 
 #include "translated_format.h"
 
+// NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
 void fatal_error(const char *english_format, ...)
 {
     const char *format = translated_format(english_format);

@@ -53,6 +53,7 @@ newtComponent build_listbox(const tool_catalogue *catalogue, int rows_that_fit,
     char label[row_label_size];
     for (int i = 0; i < catalogue->count; ++i) {
         format_row_label(catalogue->entries[i].name, label);
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): newt keeps a row's data as a pointer
         newtListboxAppendEntry(listbox, label, reinterpret_cast<void *>(static_cast<intptr_t>(i)));
     }
     int width, rows;
@@ -103,6 +104,7 @@ newtComponent build_form(newtComponent listbox, newtComponent *quit_button)
 void run_tool(const tool_entry &entry)
 {
     newtSuspend();
+    // NOLINTNEXTLINE(cert-env33-c): a tool is a shell command line
     int status = std::system(entry.command);
     static_cast<void>(status);  // a failing tool leaves no trace
     newtResume();

@@ -180,6 +180,7 @@ TEST(byte_array_writer, stops_at_a_write_error)
 {
   int input_fd = memory_file(random_bytes(1 << 20, 3));
   int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  // cppcheck-suppress resourceLeak ; the assertion returns only when nothing was opened
   ASSERT_GE(full, 0);
   conversion_result result = convert_byte_array(input_fd, full, "blob");
   EXPECT_EQ(result.write_error, ENOSPC);

@@ -33,6 +33,8 @@ struct command_line_case {
   std::string argv0 = "vembrel";
 };
 
+// One case a row, laid out by hand.
+// clang-format off
 const command_line_case cases[] = {
     // Help and version, and only the first option acted on.
     {"help_short", {"-h"}, usage, "", 0},
@@ -139,6 +141,7 @@ const command_line_case cases[] = {
      "/usr/bin/vembrel: unrecognized option '--nope'\n" + usage_hint("/usr/bin/vembrel"), 1, {},
      "/usr/bin/vembrel"},
 };
+// clang-format on
 
 class command_line : public testing::TestWithParam<command_line_case> {};
 

@@ -21,6 +21,7 @@ failing_input::failing_input(const std::string &bytes)
   char *end = static_cast<char *>(mapping_) + readable;
   munmap(end, page);
   mapping_length_ = readable;
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): bytes, not a string
   std::memcpy(end - bytes.size(), bytes.data(), bytes.size());
 
   fd_ = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);

@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +14,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
-
-extern char **environ;
 
 namespace {
 
@@ -31,6 +29,16 @@ std::vector<char *> pointers_to(const std::vector<std::string> &texts)
     pointers.push_back(const_cast<char *>(text.c_str()));
   pointers.push_back(nullptr);
   return pointers;
+}
+
+// The options of the sanitizer runtimes reach a sanitized program in any
+// environment; they change nothing else.
+std::vector<std::string> with_sanitizer_options(std::vector<std::string> environment)
+{
+  for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (const char *value = std::getenv(name))
+      environment.push_back(std::string(name) + "=" + value);
+  return environment;
 }
 
 struct pipe_ends {
@@ -53,9 +61,9 @@ pid_t start_program(const std::string &path, const std::vector<std::string> &arg
                     int output_fd, int error_fd)
 {
   std::vector<char *> arguments = pointers_to(argv);
-  std::vector<char *> variables;
-  if (environment != nullptr)
-    variables = pointers_to(*environment);
+  std::vector<std::string> passed =
+      environment != nullptr ? with_sanitizer_options(*environment) : std::vector<std::string>{};
+  std::vector<char *> variables = pointers_to(passed);
 
   pid_t pid = fork();
   if (pid < 0)

@@ -36,6 +36,8 @@ const std::string seventeen = random_bytes(17, 1);
 const std::string many = random_bytes(40000, 2);
 const std::string megabyte = random_bytes(1 << 20, 3);
 
+// One case a row, laid out by hand.
+// clang-format off
 const stream_case cases[] = {
     {"array_to_full_device", {"blob"}, input_kind::bytes, "AB", output_kind::full_device,
      "", no_space, 1},
@@ -66,6 +68,7 @@ const stream_case cases[] = {
     {"write_error_stops_before_the_read_error", {"blob"}, input_kind::fails_after_bytes, seventeen,
      output_kind::full_device, "", no_space, 1},
 };
+// clang-format on
 
 class stream_error : public testing::TestWithParam<stream_case> {};
 

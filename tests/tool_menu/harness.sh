@@ -20,7 +20,8 @@
 #
 # The test runs as root (in a user namespace of its own where started by
 # another user) and is skipped, with status 77, where that cannot be.
-# Waiting is by polling with a time-out, never by fixed pauses.
+# Waiting is by polling with a time-out, never by fixed pauses. A report
+# of a sanitized setup fails the test.
 #
 # With QUARVEL_SKIP_SYSTEM_TESTS=1, as in a package build, where neither
 # root nor a terminal can be counted on, every such test is skipped.
@@ -56,6 +57,7 @@ harness_begin() {
   fi
   trap harness_end EXIT
   mkdir -p "$harness_dir/bin" "$harness_dir/env"
+  harness_catch_sanitizer_reports
   harness_log=$harness_dir/tool.log
   : > "$harness_log"
   harness_terminals=0
@@ -83,8 +85,34 @@ harness_host_state() {
   find "$harness_etc" /usr/share/quarvel -printf '%p %M %s\n' 2>&1
 }
 
+# A sanitized setup writes its reports to files instead of standard error,
+# where the terminal would swallow them or a test expect other text; the
+# directory is open to every user, as setup may run as another one. (Built
+# with GCC, UndefinedBehaviorSanitizer ignores log_path next to
+# AddressSanitizer; ./dev test builds with clang.)
+harness_catch_sanitizer_reports() {
+  harness_reports=$harness_dir/sanitizer
+  mkdir -m 1777 "$harness_reports"
+  chmod go+x "$harness_dir"
+  local options=log_path=$harness_reports/report
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}$options
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}$options
+}
+
+# Each report is a failure, whatever the statuses said.
+harness_check_sanitizer_reports() {
+  local report
+  for report in "$harness_reports"/report*; do
+    [ -e "$report" ] || continue
+    harness_failures=$((harness_failures + 1))
+    printf 'FAIL: a sanitizer reported, in %s:\n' "${report##*/}" >&2
+    cat "$report" >&2
+  done
+}
+
 harness_end() {
   "${harness_tmux[@]}" kill-server 2>/dev/null
+  harness_check_sanitizer_reports
   if [ -n "${private_mounts_scratch:-}" ]; then
     private_mounts_cleanup
   else

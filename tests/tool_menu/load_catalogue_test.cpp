@@ -41,8 +41,8 @@ protected:
         return fields_of(load_tool_catalogue_from(directories, 2));
     }
 
-    entry_fields entry(const std::string &name, const std::string &command,
-                       const std::string &file_name = "tools") const
+    static entry_fields entry(const std::string &name, const std::string &command,
+                              const std::string &file_name = "tools")
     {
         return {name, command, setup_domain, default_dir, file_name};
     }
@@ -64,7 +64,7 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
     for (const auto &c : cases) {
         scratch.write("etc/" + std::string(c.file_name), tool + "|label\n");
         if (c.read)
-            expected.push_back(c.file_name);
+            expected.emplace_back(c.file_name);
     }
 
     std::vector<std::string> read;
@@ -176,7 +176,7 @@ std::vector<std::string> listing_order(const std::string &directory)
     DIR *listing = opendir(directory.c_str());
     while (const dirent *entry = readdir(listing))
         if (entry->d_name[0] != '.')
-            names.push_back(entry->d_name);
+            names.emplace_back(entry->d_name);
     closedir(listing);
     return names;
 }

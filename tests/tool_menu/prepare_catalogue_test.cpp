@@ -2,7 +2,7 @@
 #include <libintl.h>
 
 #include <clocale>
-#include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,23 +14,34 @@
 
 namespace {
 
-// A catalogue as load_tool_catalogue would gather it.
-tool_catalogue catalogue_of(const std::vector<entry_fields> &fields)
-{
-    tool_catalogue catalogue{new tool_entry[fields.size()], static_cast<int>(fields.size())};
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        catalogue.entries[i] = {strdup(fields[i].name.c_str()), strdup(fields[i].command.c_str()),
-                                strdup(fields[i].text_domain.c_str()),
-                                strdup(fields[i].locale_dir.c_str()),
-                                strdup(fields[i].file_name.c_str())};
-    return catalogue;
-}
+// A catalogue as load_tool_catalogue would gather it, whose array and
+// strings belong to the test.
+class gathered_catalogue {
+public:
+    explicit gathered_catalogue(const std::vector<entry_fields> &fields)
+    {
+        for (const entry_fields &f : fields)
+            entries_.push_back({copy(f.name), copy(f.command), copy(f.text_domain),
+                                copy(f.locale_dir), copy(f.file_name)});
+        catalogue = {entries_.data(), static_cast<int>(entries_.size())};
+    }
+    gathered_catalogue(const gathered_catalogue &) = delete;
+    gathered_catalogue &operator=(const gathered_catalogue &) = delete;
+
+    tool_catalogue catalogue;
+
+private:
+    char *copy(const std::string &text) { return strings_.emplace_back(text).data(); }
+
+    std::vector<tool_entry> entries_;
+    std::deque<std::string> strings_;  // never moves its strings
+};
 
 std::vector<entry_fields> prepared(const std::vector<entry_fields> &fields)
 {
-    tool_catalogue catalogue = catalogue_of(fields);
-    prepare_tool_catalogue(&catalogue);
-    return fields_of(catalogue);
+    gathered_catalogue gathered(fields);
+    prepare_tool_catalogue(&gathered.catalogue);
+    return fields_of(gathered.catalogue);
 }
 
 // An entry whose domain has no catalogue, so its name stays as it is.
@@ -87,9 +98,8 @@ TEST(PrepareCatalogue, LeavesASingleEntryAsItIs)
 
 TEST(CompareToolEntries, OrdersByNameAndThenFileName)
 {
-    tool_catalogue catalogue =
-        catalogue_of({tool("a", "2"), tool("a", "1"), tool("b", "0"), tool("a", "1")});
-    const tool_entry *e = catalogue.entries;
+    gathered_catalogue gathered({tool("a", "2"), tool("a", "1"), tool("b", "0"), tool("a", "1")});
+    const tool_entry *e = gathered.catalogue.entries;
     EXPECT_GT(compare_tool_entries(&e[0], &e[1]), 0);
     EXPECT_LT(compare_tool_entries(&e[1], &e[0]), 0);
     EXPECT_LT(compare_tool_entries(&e[0], &e[2]), 0);
