@@ -5,8 +5,8 @@
 /// How a conversion ended: the error number of the failed read and of the
 /// failed write, 0 where there was none.
 struct conversion_result {
-  int read_error;
-  int write_error;
+    int read_error;
+    int write_error;
 };
 
 /// Reads input_fd to its end and writes the array text for its bytes, under

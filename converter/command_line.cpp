@@ -19,15 +19,14 @@
 
 namespace {
 
-constexpr char usage_text[] =
-    "Usage: %s [OPTIONS] SYMBOL-NAME\n"
-    "\n"
-    "Convert a binary file to a C header.\n"
-    "\n"
-    "  -h, --help                display this message and exit\n"
-    "  -V, --version             print version information and exit\n"
-    "\n"
-    "Report bugs to <%s>.\n";
+constexpr char usage_text[] = "Usage: %s [OPTIONS] SYMBOL-NAME\n"
+                              "\n"
+                              "Convert a binary file to a C header.\n"
+                              "\n"
+                              "  -h, --help                display this message and exit\n"
+                              "  -V, --version             print version information and exit\n"
+                              "\n"
+                              "Report bugs to <%s>.\n";
 constexpr char usage_hint[] = "Try ``%s --help'' for more information.\n";
 constexpr char version_line[] = "%s (%s) %s\n";
 constexpr char package_word[] = "ZUNTAR";
@@ -43,43 +42,42 @@ constexpr option long_options[] = {
 
 [[noreturn]] void print_version_and_exit()
 {
-  if (dprintf(STDOUT_FILENO, version_line, program_name(), package_word,
-              package_version) < 0)
-    exit_on_stream_error("write", errno);
-  std::exit(0);
+    if (dprintf(STDOUT_FILENO, version_line, program_name(), package_word, package_version) < 0)
+        exit_on_stream_error("write", errno);
+    std::exit(0);
 }
 
 }  // namespace
 
 void print_usage_and_exit(int status)
 {
-  if (status == 0) {
-    if (dprintf(STDOUT_FILENO, usage_text, program_name(), bug_report_address) < 0)
-      exit_on_stream_error("write", errno);
-  } else {
-    std::fprintf(stderr, usage_hint, program_name());
-  }
-  std::exit(status);
+    if (status == 0) {
+        if (dprintf(STDOUT_FILENO, usage_text, program_name(), bug_report_address) < 0)
+            exit_on_stream_error("write", errno);
+    } else {
+        std::fprintf(stderr, usage_hint, program_name());
+    }
+    std::exit(status);
 }
 
 char *parse_command_line(int argc, char **argv)
 {
-  int option;
-  while ((option = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1) {
-    // Every action ends the process, so only the first option is acted on.
-    switch (option) {
-    case 'h':
-      print_usage_and_exit(0);
-    case 'V':
-      print_version_and_exit();
-    default:
-      // s, n, v, m and r, and '?' after the parser's own diagnostic.
-      print_usage_and_exit(1);
+    int option;
+    while ((option = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1) {
+        // Every action ends the process, so only the first option is acted on.
+        switch (option) {
+        case 'h':
+            print_usage_and_exit(0);
+        case 'V':
+            print_version_and_exit();
+        default:
+            // s, n, v, m and r, and '?' after the parser's own diagnostic.
+            print_usage_and_exit(1);
+        }
     }
-  }
 
-  // No operand, or more than one.
-  if (argc - optind != 1)
-    print_usage_and_exit(1);
-  return argv[optind];
+    // No operand, or more than one.
+    if (argc - optind != 1)
+        print_usage_and_exit(1);
+    return argv[optind];
 }

@@ -6,6 +6,6 @@
 
 int main(int argc, char **argv)
 {
-  record_program_name(argv[0]);
-  write_byte_array(parse_command_line(argc, argv));
+    record_program_name(argv[0]);
+    write_byte_array(parse_command_line(argc, argv));
 }

@@ -8,12 +8,11 @@
 
 void report_stream_error(const char *action, int error_number)
 {
-  std::fprintf(stderr, "%s: %s error: %s\n", program_name(), action,
-               std::strerror(error_number));
+    std::fprintf(stderr, "%s: %s error: %s\n", program_name(), action, std::strerror(error_number));
 }
 
 void exit_on_stream_error(const char *action, int error_number)
 {
-  report_stream_error(action, error_number);
-  std::exit(1);
+    report_stream_error(action, error_number);
+    std::exit(1);
 }

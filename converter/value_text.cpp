@@ -13,24 +13,24 @@ constexpr std::size_t copy_length = text_per_value + text_overrun;
 
 // For each byte value, ", 0xhh" and two bytes of padding.
 struct value_table {
-  char text[256][copy_length];
+    char text[256][copy_length];
 };
 
 constexpr char hex_digits[] = "0123456789abcdef";
 
 constexpr value_table make_value_table()
 {
-  value_table table{};
-  for (int value = 0; value < 256; ++value) {
-    char *text = table.text[value];
-    text[0] = ',';
-    text[1] = ' ';
-    text[2] = '0';
-    text[3] = 'x';
-    text[4] = hex_digits[value >> 4];
-    text[5] = hex_digits[value & 0xf];
-  }
-  return table;
+    value_table table{};
+    for (int value = 0; value < 256; ++value) {
+        char *text = table.text[value];
+        text[0] = ',';
+        text[1] = ' ';
+        text[2] = '0';
+        text[3] = 'x';
+        text[4] = hex_digits[value >> 4];
+        text[5] = hex_digits[value & 0xf];
+    }
+    return table;
 }
 
 constexpr value_table value_table_text = make_value_table();
@@ -39,26 +39,26 @@ constexpr value_table value_table_text = make_value_table();
 
 const char *value_digits(unsigned char value)
 {
-  return value_table_text.text[value] + 2;
+    return value_table_text.text[value] + 2;
 }
 
 char *format_value(char *text, unsigned char value, std::size_t column)
 {
-  std::memcpy(text, value_table_text.text[value], copy_length);
-  if (column == 0)
-    text[1] = '\n';
-  return text + text_per_value;
+    std::memcpy(text, value_table_text.text[value], copy_length);
+    if (column == 0)
+        text[1] = '\n';
+    return text + text_per_value;
 }
 
 char *format_lines_with_table(char *text, const unsigned char *bytes, std::size_t count)
 {
-  for (; count > 0; --count, bytes += values_per_line, text += text_per_line) {
+    for (; count > 0; --count, bytes += values_per_line, text += text_per_line) {
 #pragma GCC unroll 16
-    for (std::size_t i = 0; i < values_per_line; ++i)
-      std::memcpy(text + i * text_per_value, value_table_text.text[bytes[i]], copy_length);
-    text[1] = '\n';
-  }
-  return text;
+        for (std::size_t i = 0; i < values_per_line; ++i)
+            std::memcpy(text + i * text_per_value, value_table_text.text[bytes[i]], copy_length);
+        text[1] = '\n';
+    }
+    return text;
 }
 
 #if VEMBREL_HAVE_SSSE3_FORMATTER
@@ -81,23 +81,26 @@ char *format_lines_with_ssse3(char *text, const unsigned char *bytes, std::size_
     const __m128i half_start = _mm_setr_epi8(',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x');
     const __m128i fixed_1 = _mm_setr_epi8(0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ');
     const __m128i fixed_2 = _mm_setr_epi8('0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0, ',', ' ', '0', 'x', 0, 0);
-// clang-format on
+    // clang-format on
 
-  for (; count > 0; --count, bytes += values_per_line, text += text_per_line) {
-    __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
-    __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(values, low_nibbles));
-    __m128i high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(values, 4), low_nibbles));
-    __m128i first_half = _mm_unpacklo_epi8(high, low);
-    __m128i second_half = _mm_unpackhi_epi8(high, low);
-    __m128i *chunk = reinterpret_cast<__m128i *>(text);
-    _mm_storeu_si128(chunk + 0, _mm_or_si128(line_start, _mm_shuffle_epi8(first_half, place_0)));
-    _mm_storeu_si128(chunk + 1, _mm_or_si128(fixed_1, _mm_shuffle_epi8(first_half, place_1)));
-    _mm_storeu_si128(chunk + 2, _mm_or_si128(fixed_2, _mm_shuffle_epi8(first_half, place_2)));
-    _mm_storeu_si128(chunk + 3, _mm_or_si128(half_start, _mm_shuffle_epi8(second_half, place_0)));
-    _mm_storeu_si128(chunk + 4, _mm_or_si128(fixed_1, _mm_shuffle_epi8(second_half, place_1)));
-    _mm_storeu_si128(chunk + 5, _mm_or_si128(fixed_2, _mm_shuffle_epi8(second_half, place_2)));
-  }
-  return text;
+    for (; count > 0; --count, bytes += values_per_line, text += text_per_line) {
+        __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+        __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(values, low_nibbles));
+        __m128i high =
+            _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(values, 4), low_nibbles));
+        __m128i first_half = _mm_unpacklo_epi8(high, low);
+        __m128i second_half = _mm_unpackhi_epi8(high, low);
+        __m128i *chunk = reinterpret_cast<__m128i *>(text);
+        _mm_storeu_si128(chunk + 0,
+                         _mm_or_si128(line_start, _mm_shuffle_epi8(first_half, place_0)));
+        _mm_storeu_si128(chunk + 1, _mm_or_si128(fixed_1, _mm_shuffle_epi8(first_half, place_1)));
+        _mm_storeu_si128(chunk + 2, _mm_or_si128(fixed_2, _mm_shuffle_epi8(first_half, place_2)));
+        _mm_storeu_si128(chunk + 3,
+                         _mm_or_si128(half_start, _mm_shuffle_epi8(second_half, place_0)));
+        _mm_storeu_si128(chunk + 4, _mm_or_si128(fixed_1, _mm_shuffle_epi8(second_half, place_1)));
+        _mm_storeu_si128(chunk + 5, _mm_or_si128(fixed_2, _mm_shuffle_epi8(second_half, place_2)));
+    }
+    return text;
 }
 
 #endif
@@ -105,8 +108,8 @@ char *format_lines_with_ssse3(char *text, const unsigned char *bytes, std::size_
 char *format_lines(char *text, const unsigned char *bytes, std::size_t count)
 {
 #if VEMBREL_HAVE_SSSE3_FORMATTER
-  if (__builtin_cpu_supports("ssse3"))
-    return format_lines_with_ssse3(text, bytes, count);
+    if (__builtin_cpu_supports("ssse3"))
+        return format_lines_with_ssse3(text, bytes, count);
 #endif
-  return format_lines_with_table(text, bytes, count);
+    return format_lines_with_table(text, bytes, count);
 }

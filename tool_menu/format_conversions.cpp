@@ -67,15 +67,24 @@ std::string read_length_modifier(const char *&cursor)
 // read none, nullopt for unknown ones and for "%n", which writes to memory.
 std::optional<std::string> conversion_type(char conversion)
 {
-    if (std::strchr("di", conversion)) return "d";
-    if (std::strchr("ouxX", conversion)) return "u";
-    if (std::strchr("eEfFgGaA", conversion)) return "f";
-    if (conversion == 'c') return "c";
-    if (conversion == 'C') return "lc";
-    if (conversion == 's') return "s";
-    if (conversion == 'S') return "ls";
-    if (conversion == 'p') return "p";
-    if (conversion == 'm' || conversion == '%') return "";
+    if (std::strchr("di", conversion))
+        return "d";
+    if (std::strchr("ouxX", conversion))
+        return "u";
+    if (std::strchr("eEfFgGaA", conversion))
+        return "f";
+    if (conversion == 'c')
+        return "c";
+    if (conversion == 'C')
+        return "lc";
+    if (conversion == 's')
+        return "s";
+    if (conversion == 'S')
+        return "ls";
+    if (conversion == 'p')
+        return "p";
+    if (conversion == 'm' || conversion == '%')
+        return "";
     return std::nullopt;
 }
 

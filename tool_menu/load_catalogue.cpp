@@ -54,8 +54,7 @@ void read_directory(const char *directory, tool_catalogue *catalogue)
 
 }  // namespace
 
-tool_catalogue load_tool_catalogue_from(const char *const *directories,
-                                        int directory_count)
+tool_catalogue load_tool_catalogue_from(const char *const *directories, int directory_count)
 {
     tool_catalogue catalogue{nullptr, 0};
     for (int i = 0; i < directory_count; ++i)

@@ -20,8 +20,8 @@ int main()
 
     tool_catalogue catalogue = load_tool_catalogue();
     if (catalogue.count == 0)
-        fatal_error("\nERROR - No tool descriptions found in %s or %s.\n",
-                    drop_in_directories[0], drop_in_directories[1]);
+        fatal_error("\nERROR - No tool descriptions found in %s or %s.\n", drop_in_directories[0],
+                    drop_in_directories[1]);
 
     prepare_tool_catalogue(&catalogue);
     run_tool_menu(&catalogue);

@@ -29,13 +29,11 @@ tool_catalogue load_tool_catalogue();
 
 // Gathers the tools of the given directories, in order, into a new
 // catalogue. load_tool_catalogue calls it with the fixed pair.
-tool_catalogue load_tool_catalogue_from(const char *const *directories,
-                                        int directory_count);
+tool_catalogue load_tool_catalogue_from(const char *const *directories, int directory_count);
 
 // Adds one entry per accepted line of an open description file.
 // file_name is the file's name without its directory.
-void read_description_file(FILE *file, const char *file_name,
-                           tool_catalogue *catalogue);
+void read_description_file(FILE *file, const char *file_name, tool_catalogue *catalogue);
 
 // Translates every name in its own domain, sorts, and drops entries whose
 // name equals the one before. Expects at least one entry.

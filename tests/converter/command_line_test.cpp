@@ -20,17 +20,17 @@ const std::string version = version_line("vembrel");
 
 std::string array_of(const std::string &symbol)
 {
-  return array_text(symbol, input);
+    return array_text(symbol, input);
 }
 
 struct command_line_case {
-  const char *name;
-  std::vector<std::string> arguments;  // after argv[0]
-  std::string expected_output;
-  std::string expected_errors;
-  int expected_status;
-  std::vector<std::string> environment = {};
-  std::string argv0 = "vembrel";
+    const char *name;
+    std::vector<std::string> arguments;  // after argv[0]
+    std::string expected_output;
+    std::string expected_errors;
+    int expected_status;
+    std::vector<std::string> environment = {};
+    std::string argv0 = "vembrel";
 };
 
 // One case a row, laid out by hand.
@@ -147,21 +147,21 @@ class command_line : public testing::TestWithParam<command_line_case> {};
 
 TEST_P(command_line, gives_expected_streams_and_status)
 {
-  const command_line_case &c = GetParam();
-  program_run run = vembrel_run(c.arguments, input);
-  run.argv[0] = c.argv0;
-  run.environment = c.environment;
+    const command_line_case &c = GetParam();
+    program_run run = vembrel_run(c.arguments, input);
+    run.argv[0] = c.argv0;
+    run.environment = c.environment;
 
-  program_outcome outcome = run_program(run);
+    program_outcome outcome = run_program(run);
 
-  EXPECT_EQ(outcome.output, c.expected_output);
-  EXPECT_EQ(outcome.errors, c.expected_errors);
-  EXPECT_EQ(outcome.status, c.expected_status);
+    EXPECT_EQ(outcome.output, c.expected_output);
+    EXPECT_EQ(outcome.errors, c.expected_errors);
+    EXPECT_EQ(outcome.status, c.expected_status);
 }
 
 INSTANTIATE_TEST_SUITE_P(vembrel, command_line, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<command_line_case> &info) {
-                           return std::string(info.param.name);
+                             return std::string(info.param.name);
                          });
 
 }  // namespace

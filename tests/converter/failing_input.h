@@ -9,15 +9,15 @@
 /// so it serves as standard input of a program that the test starts.
 class failing_input {
 public:
-  explicit failing_input(const std::string &bytes);
-  ~failing_input();
-  failing_input(const failing_input &) = delete;
-  failing_input &operator=(const failing_input &) = delete;
+    explicit failing_input(const std::string &bytes);
+    ~failing_input();
+    failing_input(const failing_input &) = delete;
+    failing_input &operator=(const failing_input &) = delete;
 
-  int fd() const { return fd_; }
+    int fd() const { return fd_; }
 
 private:
-  void *mapping_ = nullptr;
-  std::size_t mapping_length_ = 0;
-  int fd_ = -1;
+    void *mapping_ = nullptr;
+    std::size_t mapping_length_ = 0;
+    int fd_ = -1;
 };

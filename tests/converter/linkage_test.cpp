@@ -11,32 +11,32 @@ namespace {
 
 std::string readelf(const std::string &option)
 {
-  program_run run;
-  run.path = READELF;
-  run.argv = {READELF, "-W", option, VEMBREL_PATH};
-  program_outcome outcome = run_program(run);
-  EXPECT_EQ(outcome.status, 0) << outcome.errors;
-  return outcome.output;
+    program_run run;
+    run.path = READELF;
+    run.argv = {READELF, "-W", option, VEMBREL_PATH};
+    program_outcome outcome = run_program(run);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    return outcome.output;
 }
 
 TEST(linkage, only_needed_library_is_libc)
 {
-  std::set<std::string> needed;
-  std::istringstream lines(readelf("--dynamic"));
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("(NEEDED)") == std::string::npos)
-      continue;
-    std::size_t open = line.find('[');
-    std::size_t close = line.find(']', open);
-    ASSERT_NE(close, std::string::npos) << line;
-    needed.insert(line.substr(open + 1, close - open - 1));
-  }
-  EXPECT_EQ(needed, std::set<std::string>{"libc.so.6"});
+    std::set<std::string> needed;
+    std::istringstream lines(readelf("--dynamic"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("(NEEDED)") == std::string::npos)
+            continue;
+        std::size_t open = line.find('[');
+        std::size_t close = line.find(']', open);
+        ASSERT_NE(close, std::string::npos) << line;
+        needed.insert(line.substr(open + 1, close - open - 1));
+    }
+    EXPECT_EQ(needed, std::set<std::string>{"libc.so.6"});
 }
 
 TEST(linkage, imports_no_setlocale)
 {
-  EXPECT_EQ(readelf("--dyn-syms").find("setlocale"), std::string::npos);
+    EXPECT_EQ(readelf("--dyn-syms").find("setlocale"), std::string::npos);
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 namespace {
 
 struct name_case {
-  const char *name;
-  const char *argv0;
-  const char *expected_name;
-  bool sets_short_name;  // program_invocation_short_name becomes the name
+    const char *name;
+    const char *argv0;
+    const char *expected_name;
+    bool sets_short_name;  // program_invocation_short_name becomes the name
 };
 
 const name_case cases[] = {
@@ -34,46 +34,47 @@ const name_case cases[] = {
 
 class program_name_recording : public testing::TestWithParam<name_case> {
 protected:
-  void SetUp() override
-  {
-    saved_name_ = program_invocation_name;
-    saved_short_name_ = program_invocation_short_name;
-  }
-  void TearDown() override
-  {
-    program_invocation_name = saved_name_;
-    program_invocation_short_name = saved_short_name_;
-  }
+    void SetUp() override
+    {
+        saved_name_ = program_invocation_name;
+        saved_short_name_ = program_invocation_short_name;
+    }
+    void TearDown() override
+    {
+        program_invocation_name = saved_name_;
+        program_invocation_short_name = saved_short_name_;
+    }
 
 private:
-  char *saved_name_ = nullptr;
-  char *saved_short_name_ = nullptr;
+    char *saved_name_ = nullptr;
+    char *saved_short_name_ = nullptr;
 };
 
 TEST_P(program_name_recording, records_name_inside_argv0)
 {
-  const name_case &c = GetParam();
-  std::string argv0 = c.argv0;
-  char *short_name_before = program_invocation_short_name;
+    const name_case &c = GetParam();
+    std::string argv0 = c.argv0;
+    char *short_name_before = program_invocation_short_name;
 
-  record_program_name(argv0.data());
+    record_program_name(argv0.data());
 
-  EXPECT_STREQ(program_name(), c.expected_name);
-  // No copy: the name is the tail of argv[0].
-  EXPECT_EQ(program_name(), argv0.data() + argv0.size() - std::strlen(c.expected_name));
-  EXPECT_EQ(program_invocation_name, program_name());
-  EXPECT_EQ(program_invocation_short_name, c.sets_short_name ? program_name() : short_name_before);
+    EXPECT_STREQ(program_name(), c.expected_name);
+    // No copy: the name is the tail of argv[0].
+    EXPECT_EQ(program_name(), argv0.data() + argv0.size() - std::strlen(c.expected_name));
+    EXPECT_EQ(program_invocation_name, program_name());
+    EXPECT_EQ(program_invocation_short_name,
+              c.sets_short_name ? program_name() : short_name_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(vembrel, program_name_recording, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<name_case> &info) {
-                           return std::string(info.param.name);
+                             return std::string(info.param.name);
                          });
 
 TEST(program_name_DeathTest, null_argv0_writes_its_message_and_aborts)
 {
-  EXPECT_EXIT(record_program_name(nullptr), testing::KilledBySignal(SIGABRT),
-              "^A NULL argv\\[0\\] was passed through an exec system call\\.\n$");
+    EXPECT_EXIT(record_program_name(nullptr), testing::KilledBySignal(SIGABRT),
+                "^A NULL argv\\[0\\] was passed through an exec system call\\.\n$");
 }
 
 }  // namespace

@@ -25,37 +25,38 @@ class round_trip : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(round_trip, gives_back_the_bytes)
 {
-  std::size_t size = GetParam();
-  std::string bytes = random_bytes(size, static_cast<unsigned>(size) + 42);
-  program_outcome converted = run_program(vembrel_run({"blob"}, bytes));
-  ASSERT_EQ(converted.status, 0) << converted.errors;
-  if (size == 0) {
-    EXPECT_EQ(converted.output, "");
-  }
+    std::size_t size = GetParam();
+    std::string bytes = random_bytes(size, static_cast<unsigned>(size) + 42);
+    program_outcome converted = run_program(vembrel_run({"blob"}, bytes));
+    ASSERT_EQ(converted.status, 0) << converted.errors;
+    if (size == 0) {
+        EXPECT_EQ(converted.output, "");
+    }
 
-  temporary_directory directory;
-  directory.write_file("blob.h", converted.output);
-  std::string source = directory.write_file("main.c", round_trip_program);
-  std::string program = directory.path() + "/round-trip";
-  program_run compile;
-  compile.path = C_COMPILER;
-  compile.argv = {C_COMPILER, "-std=c99", "-pedantic-errors", "-Wall", "-Werror",
-                  "-DBYTE_COUNT=" + std::to_string(size), "-o", program, source};
-  program_outcome compiled = run_program(compile);
-  ASSERT_EQ(compiled.status, 0) << compiled.errors;
+    temporary_directory directory;
+    directory.write_file("blob.h", converted.output);
+    std::string source = directory.write_file("main.c", round_trip_program);
+    std::string program = directory.path() + "/round-trip";
+    program_run compile;
+    compile.path = C_COMPILER;
+    compile.argv = {C_COMPILER, "-std=c99", "-pedantic-errors",
+                    "-Wall",    "-Werror",  "-DBYTE_COUNT=" + std::to_string(size),
+                    "-o",       program,    source};
+    program_outcome compiled = run_program(compile);
+    ASSERT_EQ(compiled.status, 0) << compiled.errors;
 
-  program_run back;
-  back.path = program;
-  back.argv = {program};
-  program_outcome written_back = run_program(back);
-  EXPECT_EQ(written_back.status, 0);
-  EXPECT_TRUE(written_back.output == bytes) << "the bytes came back changed";
+    program_run back;
+    back.path = program;
+    back.argv = {program};
+    program_outcome written_back = run_program(back);
+    EXPECT_EQ(written_back.status, 0);
+    EXPECT_TRUE(written_back.output == bytes) << "the bytes came back changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(vembrel, round_trip,
                          testing::Values(0, 1, 16, 17, (std::size_t{1} << 20) + 3),
                          [](const testing::TestParamInfo<std::size_t> &info) {
-                           return std::to_string(info.param) + "_bytes";
+                             return std::to_string(info.param) + "_bytes";
                          });
 
 }  // namespace

@@ -10,20 +10,20 @@
 
 /// What to run, and with which standard streams.
 struct program_run {
-  std::string path;               ///< file to execute
-  std::vector<std::string> argv;  ///< the whole argv, argv[0] included
-  /// The whole environment; without one, the test's own is passed on.
-  std::optional<std::vector<std::string>> environment;
-  std::string input;     ///< standard input, when input_fd is -1
-  int input_fd = -1;     ///< otherwise standard input
-  int output_fd = -1;    ///< standard output; -1 captures it
+    std::string path;               ///< file to execute
+    std::vector<std::string> argv;  ///< the whole argv, argv[0] included
+    /// The whole environment; without one, the test's own is passed on.
+    std::optional<std::vector<std::string>> environment;
+    std::string input;   ///< standard input, when input_fd is -1
+    int input_fd = -1;   ///< otherwise standard input
+    int output_fd = -1;  ///< standard output; -1 captures it
 };
 
 /// How a run ended.
 struct program_outcome {
-  std::string output;  ///< captured standard output
-  std::string errors;  ///< captured standard error
-  int status;          ///< exit status, or 128 + the signal that ended it
+    std::string output;  ///< captured standard output
+    std::string errors;  ///< captured standard error
+    int status;          ///< exit status, or 128 + the signal that ended it
 };
 
 /// Runs the program to its end, feeding and capturing the streams.
@@ -32,8 +32,8 @@ program_outcome run_program(const program_run &run);
 /// Starts path with argv and environment (the test's own if null) on the
 /// three given descriptors; returns the process ID.
 pid_t start_program(const std::string &path, const std::vector<std::string> &argv,
-                    const std::vector<std::string> *environment, int input_fd,
-                    int output_fd, int error_fd);
+                    const std::vector<std::string> *environment, int input_fd, int output_fd,
+                    int error_fd);
 
 /// Waits for the process; returns its exit status, or 128 + signal.
 int wait_for_program(pid_t pid);
@@ -48,17 +48,17 @@ std::string random_bytes(std::size_t count, unsigned seed);
 /// A fresh directory that is removed with everything in it at the end.
 class temporary_directory {
 public:
-  temporary_directory();
-  ~temporary_directory();
-  temporary_directory(const temporary_directory &) = delete;
-  temporary_directory &operator=(const temporary_directory &) = delete;
+    temporary_directory();
+    ~temporary_directory();
+    temporary_directory(const temporary_directory &) = delete;
+    temporary_directory &operator=(const temporary_directory &) = delete;
 
-  const std::string &path() const { return path_; }
-  /// Writes a file in the directory; returns its path.
-  std::string write_file(const std::string &name, const std::string &content) const;
+    const std::string &path() const { return path_; }
+    /// Writes a file in the directory; returns its path.
+    std::string write_file(const std::string &name, const std::string &content) const;
 
 private:
-  std::string path_;
+    std::string path_;
 };
 
 /// The whole content of a file.

@@ -20,15 +20,15 @@ enum class input_kind { bytes, directory, write_only, fails_after_bytes };
 enum class output_kind { captured, full_device, read_only };
 
 struct stream_case {
-  const char *name;
-  std::vector<std::string> arguments;
-  input_kind input;
-  std::string input_bytes;
-  output_kind output;
-  std::string expected_output;
-  std::string expected_errors;
-  int expected_status;
-  std::string argv0 = "vembrel";
+    const char *name;
+    std::vector<std::string> arguments;
+    input_kind input;
+    std::string input_bytes;
+    output_kind output;
+    std::string expected_output;
+    std::string expected_errors;
+    int expected_status;
+    std::string argv0 = "vembrel";
 };
 
 const std::string no_space = "vembrel: write error: No space left on device\n";
@@ -74,50 +74,50 @@ class stream_error : public testing::TestWithParam<stream_case> {};
 
 TEST_P(stream_error, is_reported_with_status_1)
 {
-  const stream_case &c = GetParam();
-  program_run run = vembrel_run(c.arguments, c.input_bytes);
-  run.argv[0] = c.argv0;
+    const stream_case &c = GetParam();
+    program_run run = vembrel_run(c.arguments, c.input_bytes);
+    run.argv[0] = c.argv0;
 
-  std::unique_ptr<failing_input> failing;
-  int input_fd = -1;
-  switch (c.input) {
-  case input_kind::bytes:
-    break;
-  case input_kind::directory:
-    input_fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    break;
-  case input_kind::write_only:
-    input_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    break;
-  case input_kind::fails_after_bytes:
-    failing = std::make_unique<failing_input>(c.input_bytes);
-    run.input_fd = failing->fd();
-    break;
-  }
-  if (input_fd >= 0)
-    run.input_fd = input_fd;
+    std::unique_ptr<failing_input> failing;
+    int input_fd = -1;
+    switch (c.input) {
+    case input_kind::bytes:
+        break;
+    case input_kind::directory:
+        input_fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        break;
+    case input_kind::write_only:
+        input_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        break;
+    case input_kind::fails_after_bytes:
+        failing = std::make_unique<failing_input>(c.input_bytes);
+        run.input_fd = failing->fd();
+        break;
+    }
+    if (input_fd >= 0)
+        run.input_fd = input_fd;
 
-  int output_fd = -1;
-  if (c.output == output_kind::full_device)
-    output_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
-  else if (c.output == output_kind::read_only)
-    output_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (output_fd >= 0)
-    run.output_fd = output_fd;
+    int output_fd = -1;
+    if (c.output == output_kind::full_device)
+        output_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    else if (c.output == output_kind::read_only)
+        output_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (output_fd >= 0)
+        run.output_fd = output_fd;
 
-  program_outcome outcome = run_program(run);
+    program_outcome outcome = run_program(run);
 
-  EXPECT_EQ(outcome.output, c.expected_output);
-  EXPECT_EQ(outcome.errors, c.expected_errors);
-  EXPECT_EQ(outcome.status, c.expected_status);
-  for (int fd : {input_fd, output_fd})
-    if (fd >= 0)
-      close(fd);
+    EXPECT_EQ(outcome.output, c.expected_output);
+    EXPECT_EQ(outcome.errors, c.expected_errors);
+    EXPECT_EQ(outcome.status, c.expected_status);
+    for (int fd : {input_fd, output_fd})
+        if (fd >= 0)
+            close(fd);
 }
 
 INSTANTIATE_TEST_SUITE_P(vembrel, stream_error, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<stream_case> &info) {
-                           return std::string(info.param.name);
+                             return std::string(info.param.name);
                          });
 
 }  // namespace

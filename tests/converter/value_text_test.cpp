@@ -12,39 +12,39 @@ namespace {
 // Every byte value, then random lines.
 std::string test_lines()
 {
-  std::string bytes;
-  for (int value = 0; value < 256; ++value)
-    bytes += static_cast<char>(value);
-  return bytes + random_bytes(64 * values_per_line, 11);
+    std::string bytes;
+    for (int value = 0; value < 256; ++value)
+        bytes += static_cast<char>(value);
+    return bytes + random_bytes(64 * values_per_line, 11);
 }
 
 std::string formatted(char *(*format)(char *, const unsigned char *, std::size_t),
                       const std::string &bytes)
 {
-  std::size_t lines = bytes.size() / values_per_line;
-  std::string text(lines * text_per_line + text_overrun, '\0');
-  char *end = format(text.data(), reinterpret_cast<const unsigned char *>(bytes.data()), lines);
-  text.resize(static_cast<std::size_t>(end - text.data()));
-  return text;
+    std::size_t lines = bytes.size() / values_per_line;
+    std::string text(lines * text_per_line + text_overrun, '\0');
+    char *end = format(text.data(), reinterpret_cast<const unsigned char *>(bytes.data()), lines);
+    text.resize(static_cast<std::size_t>(end - text.data()));
+    return text;
 }
 
 TEST(value_text, table_formatter_writes_lines_with_separators)
 {
-  std::string bytes = test_lines();
-  // The array text holds the same values, less the first separator.
-  std::string array = array_text("blob", bytes);
-  std::size_t values_start = array.find("{\n") + 2;
-  std::string values = array.substr(values_start, array.size() - values_start - 4);
-  EXPECT_EQ(formatted(format_lines_with_table, bytes), ",\n" + values);
+    std::string bytes = test_lines();
+    // The array text holds the same values, less the first separator.
+    std::string array = array_text("blob", bytes);
+    std::size_t values_start = array.find("{\n") + 2;
+    std::string values = array.substr(values_start, array.size() - values_start - 4);
+    EXPECT_EQ(formatted(format_lines_with_table, bytes), ",\n" + values);
 }
 
 #if VEMBREL_HAVE_SSSE3_FORMATTER
 TEST(value_text, ssse3_formatter_matches_the_table)
 {
-  if (!__builtin_cpu_supports("ssse3"))
-    GTEST_SKIP() << "this processor has no SSSE3";
-  std::string bytes = test_lines();
-  EXPECT_EQ(formatted(format_lines_with_ssse3, bytes), formatted(format_lines_with_table, bytes));
+    if (!__builtin_cpu_supports("ssse3"))
+        GTEST_SKIP() << "this processor has no SSSE3";
+    std::string bytes = test_lines();
+    EXPECT_EQ(formatted(format_lines_with_ssse3, bytes), formatted(format_lines_with_table, bytes));
 }
 #endif
 

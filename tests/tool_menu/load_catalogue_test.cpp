@@ -54,10 +54,10 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
         const char *file_name;
         bool read;
     } cases[] = {
-        {"tool", true},           {"tool.conf", true},        {"TOOL.RPMNEW", true},
-        {"a.b", true},            {".hidden", false},         {"tool.rpmnew", false},
-        {"tool.rpmsave", false},  {"tool.rpmsave.1", false},  {"tool.rpmorig", false},
-        {"tool~", false},         {"#tool#", false},          {"tool!", false},
+        {"tool", true},          {"tool.conf", true},       {"TOOL.RPMNEW", true},
+        {"a.b", true},           {".hidden", false},        {"tool.rpmnew", false},
+        {"tool.rpmsave", false}, {"tool.rpmsave.1", false}, {"tool.rpmorig", false},
+        {"tool~", false},        {"#tool#", false},         {"tool!", false},
         {"x.rpmnewer", false},
     };
     std::vector<std::string> expected;
@@ -184,7 +184,8 @@ std::vector<std::string> listing_order(const std::string &directory)
 TEST_F(LoadCatalogue, GathersDirectoriesInOrderFilesInListingOrderLinesInFileOrder)
 {
     for (const char *name : {"one", "two", "three", "four"})
-        scratch.write("etc/" + std::string(name), tool + "|" + name + " 1\n" + tool + "|" + name + " 2\n");
+        scratch.write("etc/" + std::string(name),
+                      tool + "|" + name + " 1\n" + tool + "|" + name + " 2\n");
     scratch.write("usr/aaa", tool + "|usr\n");
 
     std::vector<entry_fields> expected;

@@ -60,8 +60,7 @@ TEST(PrepareCatalogue, SortsByNameThenByFileName)
 TEST(PrepareCatalogue, KeepsTheEntryFromTheFileNameThatCollatesFirst)
 {
     // Gathered from /etc first, but the file in the second directory wins.
-    EXPECT_EQ(prepared({tool("Network", "zz-network", "/bin/etc-network"),
-                        tool("Alpha", "alpha"),
+    EXPECT_EQ(prepared({tool("Network", "zz-network", "/bin/etc-network"), tool("Alpha", "alpha"),
                         tool("Network", "aa-network", "/bin/usr-network")}),
               (std::vector<entry_fields>{tool("Alpha", "alpha"),
                                          tool("Network", "aa-network", "/bin/usr-network")}));
@@ -73,12 +72,12 @@ TEST(PrepareCatalogue, KeepsTheEntryGatheredFirstAmongEqualOnes)
 {
     std::vector<entry_fields> gathered;
     for (int i = 0; i < 40; ++i)
-        gathered.push_back(tool("Tool " + std::to_string(i % 4), "same", "/bin/" + std::to_string(i)));
-    EXPECT_EQ(prepared(gathered),
-              (std::vector<entry_fields>{tool("Tool 0", "same", "/bin/0"),
-                                         tool("Tool 1", "same", "/bin/1"),
-                                         tool("Tool 2", "same", "/bin/2"),
-                                         tool("Tool 3", "same", "/bin/3")}));
+        gathered.push_back(
+            tool("Tool " + std::to_string(i % 4), "same", "/bin/" + std::to_string(i)));
+    EXPECT_EQ(prepared(gathered), (std::vector<entry_fields>{tool("Tool 0", "same", "/bin/0"),
+                                                             tool("Tool 1", "same", "/bin/1"),
+                                                             tool("Tool 2", "same", "/bin/2"),
+                                                             tool("Tool 3", "same", "/bin/3")}));
 }
 
 TEST(PrepareCatalogue, RemovesRepeatedNamesComparedByteForByte)
@@ -129,9 +128,10 @@ protected:
 
 TEST_F(TranslatedCatalogue, CollatesUnderTheLocale)
 {
-    EXPECT_EQ(prepared({tool("b", "1"), tool("B", "2"), tool("a", "3"), tool("A", "4"), tool("Ä", "5")}),
-              (std::vector<entry_fields>{tool("a", "3"), tool("A", "4"), tool("Ä", "5"),
-                                         tool("b", "1"), tool("B", "2")}));
+    EXPECT_EQ(
+        prepared({tool("b", "1"), tool("B", "2"), tool("a", "3"), tool("A", "4"), tool("Ä", "5")}),
+        (std::vector<entry_fields>{tool("a", "3"), tool("A", "4"), tool("Ä", "5"), tool("b", "1"),
+                                   tool("B", "2")}));
 }
 
 TEST_F(TranslatedCatalogue, TranslatesEachNameThroughItsOwnDomainAndDirectory)
@@ -139,21 +139,21 @@ TEST_F(TranslatedCatalogue, TranslatesEachNameThroughItsOwnDomainAndDirectory)
     std::string a = catalogue("tools-a.po", "a", "tools-a");
     std::string elsewhere = catalogue("tools-a-elsewhere.po", "elsewhere", "tools-a");
     std::string b = catalogue("tools-b.po", "b", "tools-b");
-    auto entry = [](const char *name, const char *domain, const std::string &dir, const char *file) {
+    auto entry = [](const char *name, const char *domain, const std::string &dir,
+                    const char *file) {
         return entry_fields{name, "/bin/true", domain, dir, file};
     };
 
-    EXPECT_EQ(prepared({entry("Disk usage", "tools-a", a, "1"),
-                        entry("Disk usage", "tools-a", elsewhere, "2"),
-                        entry("Disk usage", "tools-b", b, "3"),
-                        entry("Untranslated", "tools-a", a, "4"),
-                        entry("Network", "tools-a", a, "5"),
-                        entry("Net", "tools-a", a, "6")}),
-              (std::vector<entry_fields>{entry("Datenträger", "tools-a", elsewhere, "2"),
-                                         entry("Netz", "tools-a", a, "5"),
-                                         entry("Plattenbelegung", "tools-a", a, "1"),
-                                         entry("Speicherbelegung", "tools-b", b, "3"),
-                                         entry("Untranslated", "tools-a", a, "4")}));
+    EXPECT_EQ(
+        prepared({entry("Disk usage", "tools-a", a, "1"),
+                  entry("Disk usage", "tools-a", elsewhere, "2"),
+                  entry("Disk usage", "tools-b", b, "3"), entry("Untranslated", "tools-a", a, "4"),
+                  entry("Network", "tools-a", a, "5"), entry("Net", "tools-a", a, "6")}),
+        (std::vector<entry_fields>{entry("Datenträger", "tools-a", elsewhere, "2"),
+                                   entry("Netz", "tools-a", a, "5"),
+                                   entry("Plattenbelegung", "tools-a", a, "1"),
+                                   entry("Speicherbelegung", "tools-b", b, "3"),
+                                   entry("Untranslated", "tools-a", a, "4")}));
 }
 
 // The menu's own texts come from the domain "setup", which each entry of

@@ -58,7 +58,7 @@ TEST(WantsConsoleRule, LooksForInAtCharactersThreeToFive)
         const char *name;
         bool wanted;
     } cases[] = {
-        {"hi_IN.UTF-8", true}, {"ta_IN", true},  {"xx_INfoo", true},  {"kok_IN", false},
+        {"hi_IN.UTF-8", true},  {"ta_IN", true},  {"xx_INfoo", true}, {"kok_IN", false},
         {"de_DE.UTF-8", false}, {"hi_in", false}, {"_IN", false},     {"h_IN", false},
         {"C", false},           {"POSIX", false}, {"", false},
     };

@@ -52,8 +52,8 @@ bool build_message_catalogue(const std::string &fixture, const std::string &dir,
 {
     std::string messages = dir + "/" + language + "/LC_MESSAGES";
     fs::create_directories(messages);
-    std::string command = "msgfmt -o '" + messages + "/" + domain + ".mo' '" +
-                          QUARVEL_FIXTURES "/" + fixture + "'";
+    std::string command =
+        "msgfmt -o '" + messages + "/" + domain + ".mo' '" + QUARVEL_FIXTURES "/" + fixture + "'";
     // NOLINTNEXTLINE(cert-env33-c): msgfmt runs through the shell
     return std::system(command.c_str()) == 0;
 }

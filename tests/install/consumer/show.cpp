@@ -5,6 +5,6 @@
 
 int main()
 {
-  std::printf("%zu\n", blob_size);
-  return std::fwrite(blob, 1, blob_size, stdout) == blob_size ? 0 : 1;
+    std::printf("%zu\n", blob_size);
+    return std::fwrite(blob, 1, blob_size, stdout) == blob_size ? 0 : 1;
 }

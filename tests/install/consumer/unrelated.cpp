@@ -1,5 +1,5 @@
 // A program of the project that embeds nothing.
 int main()
 {
-  return 0;
+    return 0;
 }
