@@ -56,7 +56,8 @@ newtComponent build_listbox(const tool_catalogue *catalogue, int rows_that_fit,
         // NOLINTNEXTLINE(performance-no-int-to-ptr): newt keeps a row's data as a pointer
         newtListboxAppendEntry(listbox, label, reinterpret_cast<void *>(static_cast<intptr_t>(i)));
     }
-    int width, rows;
+    int width = 0;
+    int rows = 0;
     newtComponentGetSize(listbox, &width, &rows);
     if (width > columns_that_fit)
         newtListboxSetWidth(listbox, columns_that_fit);
