@@ -1,4 +1,4 @@
-// The byte-array writer of vembrel (Part 2.2): input bytes become a C array
+// The byte-array writer of vembrel: input bytes become a C array
 // declaration of unsigned char, sixteen hexadecimal values to a line.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The command line of vembrel (Part 2.1): options, usage text, usage hint and
+// The command line of vembrel: options, usage text, usage hint and
 // version line.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The program name of vembrel (Part 2.1): the name that the usage text, the
+// The program name of vembrel: the name that the usage text, the
 // usage hint, the version line and the stream-error messages print.
 #pragma once
 

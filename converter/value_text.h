@@ -1,4 +1,4 @@
-// The text of the values in vembrel's array (Part 2.2): each byte becomes
+// The text of the values in vembrel's array: each byte becomes
 // "0x" and two lowercase hexadecimal digits, after its separator.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The array text (Part 2.2): the Part's examples through the real binary,
+// The array text: the documented examples through the real binary,
 // and the writer in process at every size that matters to its blocks.
 #include <fcntl.h>
 #include <sys/mman.h>

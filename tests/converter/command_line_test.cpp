@@ -1,4 +1,4 @@
-// The command line of the real vembrel (Part 2.1): one row per case, with
+// The command line of the real vembrel: one row per case, with
 // argv, environment, and the expected standard output, standard error and
 // exit status.
 #include <gtest/gtest.h>
@@ -90,7 +90,7 @@ const command_line_case cases[] = {
      "vembrel: option '--help' doesn't allow an argument\n" + hint, 1},
     {"abbreviated_version_with_argument", {"--ver=1.0"}, "",
      "vembrel: option '--version' doesn't allow an argument\n" + hint, 1},
-    // glibc lists the candidates after the ambiguity (allowed by Part 2.1).
+    // glibc lists the candidates after the ambiguity, which is acceptable.
     {"empty_long_name_is_ambiguous", {"--="}, "",
      "vembrel: option '--=' is ambiguous; possibilities: '--help' '--version'\n" + hint, 1},
     {"empty_long_name_with_value_is_ambiguous", {"--=x"}, "",

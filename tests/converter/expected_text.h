@@ -13,6 +13,6 @@ std::string usage_hint(const std::string &name);
 /// The version line for the recorded program name.
 std::string version_line(const std::string &name);
 
-/// The array text for bytes under symbol, made one value at a time the way
-/// Part 2.2 describes it.
+/// The array text for bytes under symbol, made one value at a time, the
+/// plainest way there is.
 std::string array_text(const std::string &symbol, const std::string &bytes);

@@ -1,4 +1,4 @@
-// record_program_name in process (Part 2.1): the recorded name, the system
+// record_program_name in process: the recorded name, the system
 // library's two name variables, and a null argv[0].
 #include <gtest/gtest.h>
 
