@@ -36,17 +36,7 @@ awk -v dir="$dir" -v files="$files" -v lines="$lines" 'BEGIN {
 }'
 bytes=$(cat "$dir"/* | wc -c)
 
-# Wall time of one run of a command line, in seconds.
-time_of() {
-  local start=$EPOCHREALTIME
-  eval "$1"
-  local end=$EPOCHREALTIME
-  awk -v start="$start" -v end="$end" 'BEGIN { printf "%.6f\n", end - start }'
-}
-
-median() {
-  tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 
 # The two take turns, so that a slow moment of the machine hits both
 # alike; the first round warms the caches.

@@ -4,10 +4,7 @@
 # or another locale changes nothing.
 source "$(dirname "$0")/harness.sh"
 locales=${QUARVEL_TEST_LOCALES:-}
-if ! LOCPATH=$locales LC_ALL=hi_IN.UTF-8 locale charmap 2>/dev/null | grep -qx UTF-8; then
-  echo "the test locales are not available" >&2
-  exit 77
-fi
+harness_need_locale hi_IN
 harness_begin "$@"
 
 # A console device to stand for the terminal: the terminal's

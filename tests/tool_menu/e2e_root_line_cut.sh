@@ -5,10 +5,7 @@
 # character after it.
 source "$(dirname "$0")/harness.sh"
 locales=${QUARVEL_TEST_LOCALES:-}
-if ! LOCPATH=$locales LC_ALL=hi_IN.UTF-8 locale charmap 2>/dev/null | grep -qx UTF-8; then
-  echo "the test locale hi_IN.UTF-8 is not available" >&2
-  exit 77
-fi
+harness_need_locale hi_IN
 harness_begin "$@"
 
 version_field="1.19.11$(printf '%21s')"

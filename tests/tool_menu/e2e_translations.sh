@@ -20,10 +20,7 @@ for lang in "${languages[@]}"; do
   [ -n "$locale" ] || { echo "FAIL: no locale to show the language $lang in" >&2; exit 1; }
   [ -f "$built/$lang/LC_MESSAGES/setup.mo" ] ||
     { echo "FAIL: no catalogue $built/$lang/LC_MESSAGES/setup.mo" >&2; exit 1; }
-  if ! LOCPATH=$locales LC_ALL=$locale.UTF-8 locale charmap 2>/dev/null | grep -qx UTF-8; then
-    echo "the test locale $locale.UTF-8 is not available" >&2
-    exit 77
-  fi
+  harness_need_locale "$locale"
 done
 harness_begin "$built" "${languages[@]}"
 

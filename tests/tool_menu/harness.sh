@@ -2,6 +2,7 @@
 # mount namespace whose drop-in directories hold the test's fixtures, and a
 # tmux terminal of 80x24 to drive the menu.
 #
+#   harness_need_locale NAME      skips the test without the locale NAME.UTF-8
 #   harness_begin "$@"            first call of a test; with --no-namespace
 #                                 first, the test runs without one
 #   harness_drop_ins ETC USR      the drop-in directories show ETC and USR
@@ -43,6 +44,16 @@ harness_etc=/etc/quarvel.d
 harness_usr=/usr/share/quarvel/quarvel.d
 harness_timeout=${HARNESS_TIMEOUT:-15}
 harness_failures=0
+
+# Skips the test unless the locale NAME.UTF-8, made by make_test_locales.sh
+# into QUARVEL_TEST_LOCALES, can be loaded.
+harness_need_locale() {
+  if ! LOCPATH=${QUARVEL_TEST_LOCALES:-} LC_ALL=$1.UTF-8 locale charmap 2>/dev/null |
+    grep -qx UTF-8; then
+    echo "the test locale $1.UTF-8 is not available" >&2
+    exit 77
+  fi
+}
 
 harness_begin() {
   : "${SETUP_BINARY:?SETUP_BINARY must name the setup under test}"
