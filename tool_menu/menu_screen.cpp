@@ -124,8 +124,9 @@ void run_tool_menu(const tool_catalogue *catalogue)
 {
     if (!terminal_can_show_screen())
         fatal_error("\nERROR - Cannot set up the screen.\n");
-    newtComponent listbox = build_listbox(catalogue, listbox_rows_that_fit(terminal_rows()),
-                                          listbox_columns_that_fit(terminal_columns()));
+    screen_size size = terminal_size();
+    newtComponent listbox = build_listbox(catalogue, listbox_rows_that_fit(size.rows),
+                                          listbox_columns_that_fit(size.columns));
     take_screen();
     newtComponent quit_button;
     newtComponent form = build_form(listbox, &quit_button);

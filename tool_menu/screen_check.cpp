@@ -15,14 +15,8 @@ bool terminal_can_show_screen()
     return type != nullptr && *type != '\0' && SLtt_initialize(type) == 0;
 }
 
-int terminal_rows()
+screen_size terminal_size()
 {
     SLtt_get_screen_size();
-    return SLtt_Screen_Rows;
-}
-
-int terminal_columns()
-{
-    SLtt_get_screen_size();
-    return SLtt_Screen_Cols;
+    return {SLtt_Screen_Rows, SLtt_Screen_Cols};
 }

@@ -5,8 +5,10 @@
 // library can drive.
 bool terminal_can_show_screen();
 
-// The number of rows the screen library will find on the terminal.
-int terminal_rows();
+struct screen_size {
+    int rows;
+    int columns;
+};
 
-// The number of columns it will find.
-int terminal_columns();
+// The size the screen library will find on the terminal.
+screen_size terminal_size();
