@@ -30,14 +30,14 @@ int main(int argc, char **argv)
     std::setlocale(LC_ALL, "");
 
     auto start = std::chrono::steady_clock::now();
-    tool_catalogue catalogue = load_tool_catalogue_from(&argv[1], 1);
+    tool_catalogue catalogue = load_tool_catalogue_from({argv[1]});
     auto gathered = std::chrono::steady_clock::now();
-    int gathered_count = catalogue.count;
-    if (catalogue.count > 0)
-        prepare_tool_catalogue(&catalogue);
+    std::size_t gathered_count = catalogue.size();
+    if (!catalogue.empty())
+        prepare_tool_catalogue(catalogue);
     auto prepared = std::chrono::steady_clock::now();
 
-    std::printf("%d %d %.6f %.6f\n", gathered_count, catalogue.count,
+    std::printf("%zu %zu %.6f %.6f\n", gathered_count, catalogue.size(),
                 seconds_between(start, gathered), seconds_between(gathered, prepared));
     return 0;
 }

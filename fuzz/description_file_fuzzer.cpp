@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -82,7 +81,7 @@ public:
 }
 
 // The command test of the format, written from its rules.
-bool names_executable(const std::string &command)
+bool model_names_executable(const std::string &command)
 {
     if (access(command.c_str(), X_OK) == 0)
         return true;
@@ -107,7 +106,7 @@ bool entry_of_line(std::string_view line, expected_entry *entry)
             fields.emplace_back(line.substr(0, bar));
         line.remove_prefix(bar == std::string_view::npos ? line.size() : bar + 1);
     }
-    if (fields.empty() || !names_executable(fields[0]))
+    if (fields.empty() || !model_names_executable(fields[0]))
         return false;
     fields.resize(std::max<std::size_t>(fields.size(), 4));
     *entry = {fields[1].empty() ? fields[0] : fields[1], fields[0],
@@ -117,30 +116,42 @@ bool entry_of_line(std::string_view line, expected_entry *entry)
 }
 
 // Lines of at most 2047 bytes each, a line feed included; longer ones are
-// cut into pieces of that size.
+// cut into pieces of that size, each read as a line of its own, except
+// that a cut at "#", CR or NUL lasts to the end of the physical line.
 std::vector<expected_entry> expected_entries(std::string_view bytes)
 {
     std::vector<expected_entry> entries;
+    bool rest_cut = false;
     while (!bytes.empty()) {
         std::size_t length = std::min(bytes.size(), longest_line);
         std::size_t feed = bytes.substr(0, length).find('\n');
+        bool ends_line = feed != std::string_view::npos || length == bytes.size() ||
+                         bytes[length] == '\n';
         if (feed != std::string_view::npos)
             length = feed + 1;
+        std::string_view piece = bytes.substr(0, length);
         expected_entry entry;
-        if (entry_of_line(bytes.substr(0, length), &entry))
+        if (!rest_cut && entry_of_line(piece, &entry))
             entries.push_back(entry);
+        if (!rest_cut)
+            rest_cut = piece.find_first_of(std::string_view("#\r\0", 3)) != std::string_view::npos;
+        if (ends_line) {
+            rest_cut = false;
+            if (feed == std::string_view::npos && length < bytes.size())
+                ++length;  // the line feed right after a full piece
+        }
         bytes.remove_prefix(length);
     }
     return entries;
 }
 
-void check_field(const char *what, const char *field)
+void check_field(const char *what, const std::string &field)
 {
-    if (field == nullptr || *field == '\0')
+    if (field.empty())
         fail("no field is empty", what);
-    if (std::strpbrk(field, "|#\r\n") != nullptr)
-        fail("no field holds |, #, CR or LF", field);
-    if (std::strlen(field) > longest_line)
+    if (field.find_first_of(std::string_view("|#\r\n\0", 5)) != std::string::npos)
+        fail("no field holds |, #, CR, LF or NUL", field);
+    if (field.size() > longest_line)
         fail("no field is longer than a line", what);
 }
 
@@ -150,44 +161,22 @@ void check_entry(const tool_entry &entry, const expected_entry &expected)
     check_field("command", entry.command);
     check_field("text_domain", entry.text_domain);
     check_field("locale_dir", entry.locale_dir);
-    if (std::strcmp(entry.file_name, file_name) != 0)
+    if (entry.file_name != file_name)
         fail("the file name is the file's", entry.file_name);
-    if (!names_executable(entry.command))
+    if (!model_names_executable(entry.command))
         fail("the command names an executable program", entry.command);
     if (entry.name != expected.name || entry.command != expected.command ||
         entry.text_domain != expected.text_domain || entry.locale_dir != expected.locale_dir)
-        fail("the entry is the line's", std::string(entry.command) + " / " + expected.command);
-}
-
-// The defaults are built-in texts; everything else was copied for the
-// entry and is freed here, so that runs do not pile up memory.
-const char *default_text_domain;
-const char *default_locale_dir;
-
-void free_entries(tool_catalogue *catalogue)
-{
-    for (int i = 0; i < catalogue->count; ++i) {
-        tool_entry &entry = catalogue->entries[i];
-        if (entry.name != entry.command)
-            std::free(entry.name);
-        std::free(entry.command);
-        if (entry.text_domain != default_text_domain)
-            std::free(entry.text_domain);
-        if (entry.locale_dir != default_locale_dir)
-            std::free(entry.locale_dir);
-        std::free(entry.file_name);
-    }
-    std::free(catalogue->entries);
-    *catalogue = {nullptr, 0};
+        fail("the entry is the line's", entry.command + " / " + expected.command);
 }
 
 tool_catalogue read_bytes(const std::uint8_t *data, std::size_t size)
 {
-    tool_catalogue catalogue{nullptr, 0};
+    tool_catalogue catalogue;
     FILE *file = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
     if (file == nullptr)
         std::abort();
-    read_description_file(file, file_name, &catalogue);
+    read_description_file(file, file_name, catalogue);
     std::fclose(file);
     return catalogue;
 }
@@ -197,15 +186,6 @@ tool_catalogue read_bytes(const std::uint8_t *data, std::size_t size)
 extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 {
     make_work_directory();
-    in_work_directory here;
-    // A line of a command alone gives an entry with both defaults.
-    static const std::uint8_t defaults_only[] = {'a', '\n'};
-    tool_catalogue catalogue = read_bytes(defaults_only, sizeof defaults_only);
-    if (catalogue.count != 1)
-        std::abort();
-    default_text_domain = catalogue.entries[0].text_domain;
-    default_locale_dir = catalogue.entries[0].locale_dir;
-    free_entries(&catalogue);
     return 0;
 }
 
@@ -215,11 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     tool_catalogue catalogue = read_bytes(data, size);
     std::vector<expected_entry> expected =
         expected_entries({reinterpret_cast<const char *>(data), size});
-    if (catalogue.count != static_cast<int>(expected.size()))
+    if (catalogue.size() != expected.size())
         fail("one entry for each line that names a program",
-             std::to_string(catalogue.count) + " instead of " + std::to_string(expected.size()));
-    for (int i = 0; i < catalogue.count; ++i)
-        check_entry(catalogue.entries[i], expected[static_cast<std::size_t>(i)]);
-    free_entries(&catalogue);
+             std::to_string(catalogue.size()) + " instead of " + std::to_string(expected.size()));
+    for (std::size_t i = 0; i < catalogue.size(); ++i)
+        check_entry(catalogue[i], expected[i]);
     return 0;
 }

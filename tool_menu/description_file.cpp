@@ -1,107 +1,165 @@
 // Reads one tool description file: one tool per line, fields split at "|",
 // "#" opening a comment.
-#include "tool_catalogue.h"
+#include "description_file.h"
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
-// The defaults of the third and fourth fields.
-char default_text_domain[] = "setup";
-char default_locale_dir[] = "/usr/share/locale";
-
-// Room for 2047 bytes of a line and the terminator; longer lines are read
-// in pieces of that size.
-constexpr int line_buffer_size = 2048;
+constexpr char default_text_domain[] = "setup";
+constexpr char default_locale_dir[] = "/usr/share/locale";
 
 // Command, name, domain and directory; later fields are ignored.
 constexpr int used_field_count = 4;
 
-// The command must name an executable program: either the whole field, or
-// the text before its first blank or tab.
-bool names_executable(const char *command)
+// One piece of a line as fgets would give it: at most longest_line_piece
+// bytes, ending after a line feed if one comes first. Unlike fgets it says
+// how long the piece is, NUL bytes and all.
+struct line_piece {
+    char text[longest_line_piece + 1];
+    std::size_t length;
+    bool ends_line;  // the piece holds the end of its line
+};
+
+bool read_piece(FILE *file, line_piece &piece)
 {
-    if (access(command, X_OK) == 0)
-        return true;
-    const char *separator = std::strpbrk(command, " \t");
-    if (separator == nullptr || separator == command)
-        return false;
-    char program[line_buffer_size];
-    std::size_t length = static_cast<std::size_t>(separator - command);
-    std::memcpy(program, command, length);
-    program[length] = '\0';
-    return access(program, X_OK) == 0;
+    piece.length = 0;
+    piece.ends_line = false;
+    while (piece.length < longest_line_piece) {
+        int byte = getc_unlocked(file);
+        if (byte == EOF) {
+            piece.ends_line = true;
+            break;
+        }
+        piece.text[piece.length++] = static_cast<char>(byte);
+        if (byte == '\n') {
+            piece.ends_line = true;
+            break;
+        }
+    }
+    // A full piece whose line ends right after it is the whole line: its
+    // line feed alone would be an empty piece.
+    if (!piece.ends_line) {
+        int next = getc_unlocked(file);
+        if (next == '\n' || next == EOF)
+            piece.ends_line = true;
+        else
+            ungetc(next, file);
+    }
+    piece.text[piece.length] = '\0';
+    return piece.length > 0;
 }
 
-// Splits at runs of "|" and keeps at most the used fields; gives their count.
-int split_fields(char *line, char *fields[used_field_count])
+// Ends the text at the first CR, LF, "#" or NUL; true when that cut drops
+// a comment or the text after a CR or NUL, which then lasts to the end of
+// the physical line.
+bool cut_comment_and_line_end(line_piece &piece)
+{
+    std::size_t text_length = std::strlen(piece.text);
+    std::size_t cut = std::strcspn(piece.text, "\r\n#");
+    bool drops_rest = cut < text_length ? piece.text[cut] != '\n' : text_length < piece.length;
+    piece.text[cut] = '\0';
+    return drops_rest;
+}
+
+// Splits at runs of "|"; keeps the used fields and counts them all.
+int split_fields(char *text, std::string fields[used_field_count])
 {
     int count = 0;
-    for (char *field = std::strtok(line, "|"); field != nullptr && count < used_field_count;
-         field = std::strtok(nullptr, "|"))
-        fields[count++] = field;
+    for (char *field = std::strtok(text, "|"); field != nullptr; field = std::strtok(nullptr, "|")) {
+        if (count < used_field_count)
+            fields[count] = field;
+        ++count;
+    }
     return count;
 }
 
-// Frees the copies of a line that could not be stored whole. The defaults,
-// and a name that is the command's copy, are no copies of their own.
-void free_copies(const tool_entry &entry, int field_count)
+// The entry of a line's fields; the missing ones take their defaults.
+tool_entry entry_of_fields(const std::string fields[], int field_count,
+                           const std::string &file_name)
 {
-    std::free(entry.command);
-    if (field_count > 1)
-        std::free(entry.name);
-    if (field_count > 2)
-        std::free(entry.text_domain);
-    if (field_count > 3)
-        std::free(entry.locale_dir);
-    std::free(entry.file_name);
+    tool_entry entry;
+    entry.command = fields[0];
+    entry.name = field_count > 1 ? fields[1] : fields[0];
+    entry.text_domain = field_count > 2 ? fields[2] : default_text_domain;
+    entry.locale_dir = field_count > 3 ? fields[3] : default_locale_dir;
+    entry.file_name = file_name;
+    return entry;
 }
 
-// Copies the fields into a new record at the end of the catalogue. A line
-// that cannot be stored for lack of memory is left out, and nothing of it
-// is kept.
-void append_entry(char *const fields[], int field_count, const char *file_name,
-                  tool_catalogue *catalogue)
+line_verdict judge_command(const std::string &command)
 {
-    // Room first, so that a failed growth leaves no copies behind.
-    std::size_t grown = static_cast<std::size_t>(catalogue->count) + 1;
-    void *entries = std::realloc(catalogue->entries, grown * sizeof(tool_entry));
-    if (entries == nullptr)
-        return;
-    catalogue->entries = static_cast<tool_entry *>(entries);
+    if (names_executable(command))
+        return line_verdict::accepted;
+    if (command.front() == ' ' || command.front() == '\t')
+        return line_verdict::blank_in_front;
+    return line_verdict::not_executable;
+}
 
-    tool_entry entry;
-    entry.command = strdup(fields[0]);
-    entry.name = field_count > 1 ? strdup(fields[1]) : entry.command;
-    entry.text_domain = field_count > 2 ? strdup(fields[2]) : default_text_domain;
-    entry.locale_dir = field_count > 3 ? strdup(fields[3]) : default_locale_dir;
-    entry.file_name = strdup(file_name);
-    if (!entry.command || !entry.name || !entry.text_domain || !entry.locale_dir ||
-        !entry.file_name) {
-        free_copies(entry, field_count);
+// Gives the line its fields and its verdict.
+void parse_piece(char *text, const std::string &file_name, description_line &line)
+{
+    std::string fields[used_field_count];
+    line.field_count = split_fields(text, fields);
+    if (line.field_count == 0) {
+        line.verdict = line_verdict::no_field;
         return;
     }
-    catalogue->entries[catalogue->count++] = entry;
-}
-
-void read_line(char *line, const char *file_name, tool_catalogue *catalogue)
-{
-    line[std::strcspn(line, "\r\n#")] = '\0';
-    char *fields[used_field_count];
-    int field_count = split_fields(line, fields);
-    if (field_count == 0 || !names_executable(fields[0]))
-        return;
-    append_entry(fields, field_count, file_name, catalogue);
+    line.entry = entry_of_fields(fields, line.field_count, file_name);
+    line.verdict = judge_command(line.entry.command);
 }
 
 }  // namespace
 
-void read_description_file(FILE *file, const char *file_name, tool_catalogue *catalogue)
+bool names_executable(const std::string &command)
 {
-    char line[line_buffer_size];
-    while (std::fgets(line, sizeof line, file) != nullptr)
-        read_line(line, file_name, catalogue);
+    if (access(command.c_str(), X_OK) == 0)
+        return true;
+    std::size_t separator = command.find_first_of(" \t");
+    if (separator == std::string::npos || separator == 0)
+        return false;
+    return access(command.substr(0, separator).c_str(), X_OK) == 0;
+}
+
+void read_description_lines(FILE *file, const std::string &file_name,
+                            const description_line_handler &handle)
+{
+    line_piece piece;
+    int number = 1;
+    bool in_line = false;   // a piece of this physical line came before
+    bool rest_cut = false;  // and it was cut at "#", CR or NUL
+    flockfile(file);
+    while (read_piece(file, piece)) {
+        description_line line;
+        line.number = number;
+        line.is_piece = in_line || !piece.ends_line;
+        if (rest_cut)
+            line.verdict = line_verdict::rest_of_cut_line;
+        else
+            rest_cut = cut_comment_and_line_end(piece);
+        try {
+            if (line.verdict != line_verdict::rest_of_cut_line)
+                parse_piece(piece.text, file_name, line);
+            handle(line);
+        } catch (const std::bad_alloc &) {
+            // This line is left out; the rest of the file is still read.
+        }
+        in_line = !piece.ends_line;
+        if (piece.ends_line) {
+            ++number;
+            rest_cut = false;
+        }
+    }
+    funlockfile(file);
+}
+
+void read_description_file(FILE *file, const std::string &file_name, tool_catalogue &catalogue)
+{
+    read_description_lines(file, file_name, [&catalogue](const description_line &line) {
+        if (line.verdict == line_verdict::accepted)
+            catalogue.push_back(line.entry);
+    });
 }

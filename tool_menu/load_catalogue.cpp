@@ -1,68 +1,44 @@
 // Walks the drop-in directories and hands each description file on.
+#include <dirent.h>
+
+#include "description_file.h"
+#include "drop_in_file.h"
 #include "tool_catalogue.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <cstring>
-
-const char *const drop_in_directories[drop_in_directory_count] = {
+const std::array<const char *, 2> drop_in_directories = {
     "/etc/quarvel.d",
     "/usr/share/quarvel/quarvel.d",
 };
 
 namespace {
 
-// Leftovers of the package manager, hidden files and editor backups are no
-// tool descriptions.
-bool is_passed_over(const char *path)
+void read_directory(const std::string &directory, tool_catalogue &catalogue)
 {
-    static const char *const marks[] = {"/.", ".rpmorig", ".rpmsave", ".rpmnew"};
-    for (const char *mark : marks)
-        if (std::strstr(path, mark) != nullptr)
-            return true;
-    return std::strpbrk(path, "!~#") != nullptr;
-}
-
-// Only regular files are read: a FIFO would block the menu for ever and a
-// device may never end.
-bool is_regular_file(const char *path)
-{
-    struct stat status;
-    return stat(path, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-void read_directory(const char *directory, tool_catalogue *catalogue)
-{
-    DIR *listing = opendir(directory);
+    DIR *listing = opendir(directory.c_str());
     if (listing == nullptr)
         return;
     while (const dirent *entry = readdir(listing)) {
-        char path[4096 + 256 + 2];
-        std::snprintf(path, sizeof path, "%s/%.255s", directory, entry->d_name);
-        if (is_passed_over(path) || !is_regular_file(path))
+        std::string path = directory + "/" + entry->d_name;
+        open_file file;
+        if (passed_over_mark(path) != nullptr ||
+            open_description_file(path, true, file) != file_verdict::readable)
             continue;
-        FILE *file = std::fopen(path, "r");
-        if (file == nullptr)
-            continue;
-        read_description_file(file, entry->d_name, catalogue);
-        std::fclose(file);
+        read_description_file(file.get(), entry->d_name, catalogue);
     }
     closedir(listing);
 }
 
 }  // namespace
 
-tool_catalogue load_tool_catalogue_from(const char *const *directories, int directory_count)
+tool_catalogue load_tool_catalogue_from(const std::vector<std::string> &directories)
 {
-    tool_catalogue catalogue{nullptr, 0};
-    for (int i = 0; i < directory_count; ++i)
-        read_directory(directories[i], &catalogue);
+    tool_catalogue catalogue;
+    for (const std::string &directory : directories)
+        read_directory(directory, catalogue);
     return catalogue;
 }
 
 tool_catalogue load_tool_catalogue()
 {
-    return load_tool_catalogue_from(drop_in_directories, drop_in_directory_count);
+    return load_tool_catalogue_from({drop_in_directories.begin(), drop_in_directories.end()});
 }

@@ -3,9 +3,9 @@
 #include <libintl.h>
 #include <unistd.h>
 
-#include "fatal_error.h"
 #include "menu_screen.h"
 #include "message_locale.h"
+#include "messages.h"
 #include "tool_catalogue.h"
 
 int main()
@@ -19,11 +19,11 @@ int main()
         fatal_error("\nERROR - You must be root to run setup.\n");
 
     tool_catalogue catalogue = load_tool_catalogue();
-    if (catalogue.count == 0)
+    if (catalogue.empty())
         fatal_error("\nERROR - No tool descriptions found in %s or %s.\n", drop_in_directories[0],
                     drop_in_directories[1]);
 
-    prepare_tool_catalogue(&catalogue);
-    run_tool_menu(&catalogue);
+    prepare_tool_catalogue(catalogue);
+    run_tool_menu(catalogue);
     return 0;
 }

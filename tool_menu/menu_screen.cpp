@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdint>
+#include <cstddef>
 #include <cstdlib>
 
-#include "fatal_error.h"
-#include "screen_check.h"
-#include "translated_format.h"
+#include "messages.h"
+#include "terminal.h"
 
 namespace {
 
@@ -39,10 +38,10 @@ int listbox_columns_that_fit(int screen_columns)
 // the screen is cut to what fits and scrolls, so the buttons stay visible;
 // one too wide is cut to what fits, so that a long name cannot push the
 // window, and the other rows with it, off the screen.
-newtComponent build_listbox(const tool_catalogue *catalogue, int rows_that_fit,
+newtComponent build_listbox(const tool_catalogue &catalogue, int rows_that_fit,
                             int columns_that_fit)
 {
-    int height = catalogue->count;
+    int height = static_cast<int>(catalogue.size());
     int flags = NEWT_FLAG_RETURNEXIT;
     if (height > rows_that_fit) {
         height = rows_that_fit;
@@ -51,10 +50,10 @@ newtComponent build_listbox(const tool_catalogue *catalogue, int rows_that_fit,
     newtComponent listbox = newtListbox(2, 1, height, flags);
 
     char label[row_label_size];
-    for (int i = 0; i < catalogue->count; ++i) {
-        format_row_label(catalogue->entries[i].name, label);
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        format_row_label(catalogue[i].name.c_str(), label);
         // NOLINTNEXTLINE(performance-no-int-to-ptr): newt keeps a row's data as a pointer
-        newtListboxAppendEntry(listbox, label, reinterpret_cast<void *>(static_cast<intptr_t>(i)));
+        newtListboxAppendEntry(listbox, label, reinterpret_cast<void *>(i));
     }
     int width = 0;
     int rows = 0;
@@ -106,7 +105,7 @@ void run_tool(const tool_entry &entry)
 {
     newtSuspend();
     // NOLINTNEXTLINE(cert-env33-c): a tool is a shell command line
-    int status = std::system(entry.command);
+    int status = std::system(entry.command.c_str());
     static_cast<void>(status);  // a failing tool leaves no trace
     newtResume();
 }
@@ -120,7 +119,7 @@ void give_screen_back(newtComponent form)
 
 }  // namespace
 
-void run_tool_menu(const tool_catalogue *catalogue)
+void run_tool_menu(const tool_catalogue &catalogue)
 {
     if (!terminal_can_show_screen())
         fatal_error("\nERROR - Cannot set up the screen.\n");
@@ -141,8 +140,8 @@ void run_tool_menu(const tool_catalogue *catalogue)
             give_screen_back(form);
             std::exit(EXIT_FAILURE);
         }
-        auto position = reinterpret_cast<intptr_t>(newtListboxGetCurrent(listbox));
-        run_tool(catalogue->entries[position]);
+        auto position = reinterpret_cast<std::size_t>(newtListboxGetCurrent(listbox));
+        run_tool(catalogue[position]);
     }
     give_screen_back(form);
 }

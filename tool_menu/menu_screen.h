@@ -13,7 +13,7 @@ constexpr int root_line_size = 81;
 // tools until "Quit" is chosen; returns once the terminal is given back.
 // Ends the process with status 1 when the screen cannot be set up or is
 // lost.
-void run_tool_menu(const tool_catalogue *catalogue);
+void run_tool_menu(const tool_catalogue &catalogue);
 
 // Leaves in label (row_label_size bytes) the row text for a tool name: the
 // name trimmed of white space, with one blank before it and one white-space

@@ -1,43 +1,45 @@
 // The tool catalogue: every tool that the drop-in directories describe.
 #pragma once
 
+#include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-// One tool offered by the menu. All five strings are always set and are
-// never freed.
+// One tool offered by the menu. All five fields are always set.
 struct tool_entry {
-    char *name;         // menu label; translated by prepare_tool_catalogue
-    char *command;      // shell command line run for the tool
-    char *text_domain;  // message domain of the name
-    char *locale_dir;   // directory bound to that domain
-    char *file_name;    // description file it came from; orders equal names
+    std::string name;         // menu label; translated by prepare_tool_catalogue
+    std::string command;      // shell command line run for the tool
+    std::string text_domain;  // message domain of the name
+    std::string locale_dir;   // directory bound to that domain
+    std::string file_name;    // description file it came from; orders equal names
+
+    bool operator==(const tool_entry &) const = default;
 };
 
-// The entries in gathering order (or, once prepared, in menu order).
-struct tool_catalogue {
-    tool_entry *entries;
-    int count;
-};
+// The entries in gathering order (or, once prepared, in menu order). A
+// row of the menu carries its entry's position.
+using tool_catalogue = std::vector<tool_entry>;
 
 // The two drop-in directories, in the order they are read.
-constexpr int drop_in_directory_count = 2;
-extern const char *const drop_in_directories[drop_in_directory_count];
+extern const std::array<const char *, 2> drop_in_directories;
 
-// Gathers the tools of both drop-in directories. Anything unreadable
-// contributes nothing; never prints, never fails.
+// Gathers the tools of both drop-in directories. Anything unreadable or
+// untrusted contributes nothing; never prints, never fails.
 tool_catalogue load_tool_catalogue();
 
 // Gathers the tools of the given directories, in order, into a new
 // catalogue. load_tool_catalogue calls it with the fixed pair.
-tool_catalogue load_tool_catalogue_from(const char *const *directories, int directory_count);
+tool_catalogue load_tool_catalogue_from(const std::vector<std::string> &directories);
 
 // Adds one entry per accepted line of an open description file.
 // file_name is the file's name without its directory.
-void read_description_file(FILE *file, const char *file_name, tool_catalogue *catalogue);
+void read_description_file(FILE *file, const std::string &file_name, tool_catalogue &catalogue);
 
 // Translates every name in its own domain, sorts, and drops entries whose
 // name equals the one before. Expects at least one entry.
-void prepare_tool_catalogue(tool_catalogue *catalogue);
+void prepare_tool_catalogue(tool_catalogue &catalogue);
 
-// Orders by name, then by file name, both under the locale's collation.
-int compare_tool_entries(const tool_entry *first, const tool_entry *second);
+// Orders by name, then by file name, both under the locale's collation;
+// negative, zero or positive as strcoll.
+int compare_tool_entries(const tool_entry &first, const tool_entry &second);

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue_view.h"
+#include "entry_printer.h"
 #include "test_support.h"
 #include "tool_catalogue.h"
 
@@ -35,13 +35,9 @@ protected:
         std::filesystem::create_directories(usr);
     }
 
-    std::vector<entry_fields> load() const
-    {
-        const char *directories[] = {etc.c_str(), usr.c_str()};
-        return fields_of(load_tool_catalogue_from(directories, 2));
-    }
+    tool_catalogue load() const { return load_tool_catalogue_from({etc, usr}); }
 
-    static entry_fields entry(const std::string &name, const std::string &command,
+    static tool_entry entry(const std::string &name, const std::string &command,
                               const std::string &file_name = "tools")
     {
         return {name, command, setup_domain, default_dir, file_name};
@@ -68,7 +64,7 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
     }
 
     std::vector<std::string> read;
-    for (const entry_fields &entry : load())
+    for (const tool_entry &entry : load())
         read.push_back(entry.file_name);
     std::sort(read.begin(), read.end());
     std::sort(expected.begin(), expected.end());
@@ -89,7 +85,7 @@ TEST_F(LoadCatalogue, ReadsOnlyRegularFilesAndLinksToThem)
     scratch.write("etc/subdir/tools", line);
 
     std::vector<std::string> read;
-    for (const entry_fields &entry : load())
+    for (const tool_entry &entry : load())
         read.push_back(entry.file_name);
     std::sort(read.begin(), read.end());
     EXPECT_EQ(read, (std::vector<std::string>{"linked", "plain"}));
@@ -101,7 +97,7 @@ TEST_F(LoadCatalogue, SplitsLinesIntoFieldsByTheFileFormat)
     const std::string &t = tool;
     const struct {
         std::string content;
-        std::vector<entry_fields> entries;
+        std::vector<tool_entry> entries;
     } cases[] = {
         {t + "|Label", {entry("Label", t)}},
         {"|" + t + "|Label", {entry("Label", t)}},
@@ -142,9 +138,9 @@ TEST_F(LoadCatalogue, TestsRelativeCommandsFromTheWorkingDirectory)
     scratch.write("etc/tools", "bin/tool|Relative\n./bin/tool --x|Dotted\ntool|Elsewhere\n");
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
-    std::vector<entry_fields> loaded = load();
+    std::vector<tool_entry> loaded = load();
     std::filesystem::current_path(previous);
-    EXPECT_EQ(loaded, (std::vector<entry_fields>{entry("Relative", "bin/tool"),
+    EXPECT_EQ(loaded, (std::vector<tool_entry>{entry("Relative", "bin/tool"),
                                                  entry("Dotted", "./bin/tool --x")}));
 }
 
@@ -161,11 +157,11 @@ TEST_F(LoadCatalogue, ReadsLinesLongerThan2047BytesInPieces)
 
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
-    std::vector<entry_fields> loaded = load();
+    std::vector<tool_entry> loaded = load();
     std::filesystem::current_path(previous);
 
     std::string long_name(2043, 'n');
-    EXPECT_EQ(loaded, (std::vector<entry_fields>{entry(long_name, "./t"), entry("abcdef", "./t"),
+    EXPECT_EQ(loaded, (std::vector<tool_entry>{entry(long_name, "./t"), entry("abcdef", "./t"),
                                                  entry(long_name, "./t"), entry("after", "./t")}));
 }
 
@@ -188,7 +184,7 @@ TEST_F(LoadCatalogue, GathersDirectoriesInOrderFilesInListingOrderLinesInFileOrd
                       tool + "|" + name + " 1\n" + tool + "|" + name + " 2\n");
     scratch.write("usr/aaa", tool + "|usr\n");
 
-    std::vector<entry_fields> expected;
+    std::vector<tool_entry> expected;
     for (const std::string &name : listing_order(etc)) {
         expected.push_back(entry(name + " 1", tool, name));
         expected.push_back(entry(name + " 2", tool, name));
@@ -201,14 +197,13 @@ TEST_F(LoadCatalogue, PassesOverMissingDirectories)
 {
     scratch.write("usr/tools", tool + "|usr\n");
     std::string missing = scratch / "missing";
-    const char *directories[] = {missing.c_str(), usr.c_str(), missing.c_str()};
-    EXPECT_EQ(fields_of(load_tool_catalogue_from(directories, 3)),
-              (std::vector<entry_fields>{entry("usr", tool)}));
+    EXPECT_EQ(load_tool_catalogue_from({missing, usr, missing}),
+              (std::vector<tool_entry>{entry("usr", tool)}));
 }
 
 TEST_F(LoadCatalogue, GathersNothingFromEmptyOrMissingDirectoriesOrSkippedFiles)
 {
-    EXPECT_EQ(load_tool_catalogue_from(nullptr, 0).count, 0);
+    EXPECT_EQ(load_tool_catalogue_from({}).size(), 0u);
     EXPECT_EQ(load().size(), 0u);
     scratch.write("etc/.hidden", tool + "|hidden\n");
     scratch.write("etc/comments", "# nothing\n\n|||\n/nonexistent|x\n");
@@ -220,18 +215,18 @@ TEST_F(LoadCatalogue, GathersNothingFromEmptyOrMissingDirectoriesOrSkippedFiles)
 
 TEST(ReadDescriptionFile, AddsToTheEntriesAlreadyGathered)
 {
-    tool_catalogue catalogue{nullptr, 0};
+    tool_catalogue catalogue;
     for (const char *name : {"first", "second"}) {
         std::string line = std::string("/bin/sh|") + name + "\n";
         FILE *file = fmemopen(line.data(), line.size(), "r");
-        read_description_file(file, name, &catalogue);
+        read_description_file(file, name, catalogue);
         fclose(file);
     }
-    std::vector<entry_fields> expected = {
+    std::vector<tool_entry> expected = {
         {"first", "/bin/sh", setup_domain, default_dir, "first"},
         {"second", "/bin/sh", setup_domain, default_dir, "second"},
     };
-    EXPECT_EQ(fields_of(catalogue), expected);
+    EXPECT_EQ(catalogue, expected);
 }
 
 }  // namespace

@@ -2,50 +2,25 @@
 #include <libintl.h>
 
 #include <clocale>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "catalogue_view.h"
+#include "entry_printer.h"
 #include "test_support.h"
 #include "tool_catalogue.h"
 
 namespace {
 
-// A catalogue as load_tool_catalogue would gather it, whose array and
-// strings belong to the test.
-class gathered_catalogue {
-public:
-    explicit gathered_catalogue(const std::vector<entry_fields> &fields)
-    {
-        for (const entry_fields &f : fields)
-            entries_.push_back({copy(f.name), copy(f.command), copy(f.text_domain),
-                                copy(f.locale_dir), copy(f.file_name)});
-        catalogue = {entries_.data(), static_cast<int>(entries_.size())};
-    }
-    gathered_catalogue(const gathered_catalogue &) = delete;
-    gathered_catalogue &operator=(const gathered_catalogue &) = delete;
-
-    tool_catalogue catalogue;
-
-private:
-    char *copy(const std::string &text) { return strings_.emplace_back(text).data(); }
-
-    std::vector<tool_entry> entries_;
-    std::deque<std::string> strings_;  // never moves its strings
-};
-
-std::vector<entry_fields> prepared(const std::vector<entry_fields> &fields)
+tool_catalogue prepared(tool_catalogue catalogue)
 {
-    gathered_catalogue gathered(fields);
-    prepare_tool_catalogue(&gathered.catalogue);
-    return fields_of(gathered.catalogue);
+    prepare_tool_catalogue(catalogue);
+    return catalogue;
 }
 
 // An entry whose domain has no catalogue, so its name stays as it is.
-entry_fields tool(const std::string &name, const std::string &file_name,
+tool_entry tool(const std::string &name, const std::string &file_name,
                   const std::string &command = "/bin/true")
 {
     return {name, command, "no-such-domain", "/nonexistent", file_name};
@@ -54,7 +29,7 @@ entry_fields tool(const std::string &name, const std::string &file_name,
 TEST(PrepareCatalogue, SortsByNameThenByFileName)
 {
     EXPECT_EQ(prepared({tool("b", "f"), tool("a", "z"), tool("a", "y"), tool("B", "f")}),
-              (std::vector<entry_fields>{tool("B", "f"), tool("a", "y"), tool("b", "f")}));
+              (tool_catalogue{tool("B", "f"), tool("a", "y"), tool("b", "f")}));
 }
 
 TEST(PrepareCatalogue, KeepsTheEntryFromTheFileNameThatCollatesFirst)
@@ -62,7 +37,7 @@ TEST(PrepareCatalogue, KeepsTheEntryFromTheFileNameThatCollatesFirst)
     // Gathered from /etc first, but the file in the second directory wins.
     EXPECT_EQ(prepared({tool("Network", "zz-network", "/bin/etc-network"), tool("Alpha", "alpha"),
                         tool("Network", "aa-network", "/bin/usr-network")}),
-              (std::vector<entry_fields>{tool("Alpha", "alpha"),
+              (tool_catalogue{tool("Alpha", "alpha"),
                                          tool("Network", "aa-network", "/bin/usr-network")}));
 }
 
@@ -70,11 +45,11 @@ TEST(PrepareCatalogue, KeepsTheEntryFromTheFileNameThatCollatesFirst)
 // sort is stable, so the entry gathered first, from /etc, remains.
 TEST(PrepareCatalogue, KeepsTheEntryGatheredFirstAmongEqualOnes)
 {
-    std::vector<entry_fields> gathered;
+    std::vector<tool_entry> gathered;
     for (int i = 0; i < 40; ++i)
         gathered.push_back(
             tool("Tool " + std::to_string(i % 4), "same", "/bin/" + std::to_string(i)));
-    EXPECT_EQ(prepared(gathered), (std::vector<entry_fields>{tool("Tool 0", "same", "/bin/0"),
+    EXPECT_EQ(prepared(gathered), (tool_catalogue{tool("Tool 0", "same", "/bin/0"),
                                                              tool("Tool 1", "same", "/bin/1"),
                                                              tool("Tool 2", "same", "/bin/2"),
                                                              tool("Tool 3", "same", "/bin/3")}));
@@ -85,24 +60,23 @@ TEST(PrepareCatalogue, RemovesRepeatedNamesComparedByteForByte)
     EXPECT_EQ(prepared({tool("Label", "d"), tool(" Label", "a"), tool("Label", "c"),
                         tool("Label", "b"), tool("Label ", "e"), tool("Other", "f", "/bin/same"),
                         tool("Another", "g", "/bin/same")}),
-              (std::vector<entry_fields>{tool(" Label", "a"), tool("Another", "g", "/bin/same"),
+              (tool_catalogue{tool(" Label", "a"), tool("Another", "g", "/bin/same"),
                                          tool("Label", "b"), tool("Label ", "e"),
                                          tool("Other", "f", "/bin/same")}));
 }
 
 TEST(PrepareCatalogue, LeavesASingleEntryAsItIs)
 {
-    EXPECT_EQ(prepared({tool("Only", "only")}), (std::vector<entry_fields>{tool("Only", "only")}));
+    EXPECT_EQ(prepared({tool("Only", "only")}), (tool_catalogue{tool("Only", "only")}));
 }
 
 TEST(CompareToolEntries, OrdersByNameAndThenFileName)
 {
-    gathered_catalogue gathered({tool("a", "2"), tool("a", "1"), tool("b", "0"), tool("a", "1")});
-    const tool_entry *e = gathered.catalogue.entries;
-    EXPECT_GT(compare_tool_entries(&e[0], &e[1]), 0);
-    EXPECT_LT(compare_tool_entries(&e[1], &e[0]), 0);
-    EXPECT_LT(compare_tool_entries(&e[0], &e[2]), 0);
-    EXPECT_EQ(compare_tool_entries(&e[1], &e[3]), 0);
+    tool_catalogue e = {tool("a", "2"), tool("a", "1"), tool("b", "0"), tool("a", "1")};
+    EXPECT_GT(compare_tool_entries(e[0], e[1]), 0);
+    EXPECT_LT(compare_tool_entries(e[1], e[0]), 0);
+    EXPECT_LT(compare_tool_entries(e[0], e[2]), 0);
+    EXPECT_EQ(compare_tool_entries(e[1], e[3]), 0);
 }
 
 // Names translated through real message catalogues, under a German locale.
@@ -130,7 +104,7 @@ TEST_F(TranslatedCatalogue, CollatesUnderTheLocale)
 {
     EXPECT_EQ(
         prepared({tool("b", "1"), tool("B", "2"), tool("a", "3"), tool("A", "4"), tool("Ä", "5")}),
-        (std::vector<entry_fields>{tool("a", "3"), tool("A", "4"), tool("Ä", "5"), tool("b", "1"),
+        (tool_catalogue{tool("a", "3"), tool("A", "4"), tool("Ä", "5"), tool("b", "1"),
                                    tool("B", "2")}));
 }
 
@@ -141,7 +115,7 @@ TEST_F(TranslatedCatalogue, TranslatesEachNameThroughItsOwnDomainAndDirectory)
     std::string b = catalogue("tools-b.po", "b", "tools-b");
     auto entry = [](const char *name, const char *domain, const std::string &dir,
                     const char *file) {
-        return entry_fields{name, "/bin/true", domain, dir, file};
+        return tool_entry{name, "/bin/true", domain, dir, file};
     };
 
     EXPECT_EQ(
@@ -149,7 +123,7 @@ TEST_F(TranslatedCatalogue, TranslatesEachNameThroughItsOwnDomainAndDirectory)
                   entry("Disk usage", "tools-a", elsewhere, "2"),
                   entry("Disk usage", "tools-b", b, "3"), entry("Untranslated", "tools-a", a, "4"),
                   entry("Network", "tools-a", a, "5"), entry("Net", "tools-a", a, "6")}),
-        (std::vector<entry_fields>{entry("Datenträger", "tools-a", elsewhere, "2"),
+        (tool_catalogue{entry("Datenträger", "tools-a", elsewhere, "2"),
                                    entry("Netz", "tools-a", a, "5"),
                                    entry("Plattenbelegung", "tools-a", a, "1"),
                                    entry("Speicherbelegung", "tools-b", b, "3"),

@@ -9,7 +9,7 @@
 #include "format_conversions.h"
 #include "message_locale.h"
 #include "test_support.h"
-#include "translated_format.h"
+#include "messages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// What setup can learn about its terminal before it takes it over.
+// What setup learns of its terminal before it takes it over.
 #pragma once
 
 // True when standard input and output are terminals of a type the screen

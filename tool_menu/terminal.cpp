@@ -1,6 +1,6 @@
 // Asks the terminal library beneath newt, which would otherwise end the
 // process with its own message on an unknown terminal type.
-#include "screen_check.h"
+#include "terminal.h"
 
 #include <slang.h>
 #include <unistd.h>

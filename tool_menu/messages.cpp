@@ -1,11 +1,21 @@
-// Reports a fatal error of setup.
-#include "fatal_error.h"
+// Looks up setup's texts that serve as printf formats, and reports fatal
+// errors with them.
+#include "messages.h"
 
+#include <libintl.h>
+
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-#include "translated_format.h"
+#include "format_conversions.h"
+
+const char *translated_format(const char *english)
+{
+    const char *translation = dcgettext(nullptr, english, LC_MESSAGES);
+    return same_conversions(english, translation) ? translation : english;
+}
 
 // NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
 void fatal_error(const char *english_format, ...)

@@ -1,0 +1,42 @@
+// The lines of one tool description file, each with what setup makes of it.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "tool_catalogue.h"
+
+// Longest piece of a line read at once; a longer line is read in pieces of
+// this size, each piece on its own.
+constexpr std::size_t longest_line_piece = 2047;
+
+// What becomes of one line, or one piece of a long line.
+enum class line_verdict {
+    accepted,
+    no_field,          // empty, only a comment, or only "|"
+    blank_in_front,    // the command begins with a blank or tab
+    not_executable,    // neither the whole command nor its program part is executable
+    rest_of_cut_line,  // a later piece of a long line already cut at "#", CR or NUL
+};
+
+// One line (or piece) and its verdict.
+struct description_line {
+    int number = 0;                // the physical line, counted from 1
+    bool is_piece = false;         // part of a line longer than longest_line_piece
+    line_verdict verdict = line_verdict::no_field;
+    int field_count = 0;           // every field found, those after the fourth too
+    tool_entry entry;              // the fields as setup uses them, once there is a field
+};
+
+using description_line_handler = std::function<void(const description_line &)>;
+
+// Reads every line of an open description file and hands each, with its
+// verdict, to handle. A line that cannot be held for lack of memory is
+// left out.
+void read_description_lines(FILE *file, const std::string &file_name,
+                            const description_line_handler &handle);
+
+// True when the command names an executable program: the whole field, or
+// the text before its first blank or tab.
+bool names_executable(const std::string &command);
