@@ -3,7 +3,9 @@
 # directory of 10,000 description files of 5 lines each, against the time
 # cat takes to read the same files. Every line names /bin/true with
 # arguments, so every line is tested and accepted. Prints the medians, the
-# time per entry and the ratio.
+# time per entry and the ratio. Then prepares 10,000 pairs of equal names
+# beside 20,000 different names: removing the repeats must not make
+# preparing grow faster than the catalogue.
 #
 #   bench/catalogue.sh BUILD_DIR
 #
@@ -72,3 +74,38 @@ printf '%-28s %10.4f %16s\n' 'cat of the same files' "$cat_time" "$(per_entry "$
 echo
 printf 'gathering and preparing takes %sx the time cat needs (no goal)\n' \
   "$(awk -v a="$catalogue" -v b="$cat_time" 'BEGIN { printf "%.2f", a / b }')"
+
+# Pairs of equal names against as many different names, 2 lines a file.
+make_pairs() {
+  mkdir "$2"
+  awk -v dir="$2" -v files="$files" -v same="$1" 'BEGIN {
+    for (f = 0; f < files; f++) {
+      file = sprintf("%s/tool-%05d", dir, f)
+      for (l = 1; l <= 2; l++)
+        printf "/bin/true|Tool %05d%s\n", f, same ? "" : ", line " l > file
+      close(file)
+    }
+  }'
+}
+make_pairs 1 "$work/pairs"
+make_pairs 0 "$work/different"
+pairs_times= different_times=
+for ((round = 0; round <= repetitions; ++round)); do
+  LC_ALL=$locale "$bench" "$work/pairs" > "$work/report"
+  read -r gathered prepared gather pairs < "$work/report"
+  [ "$prepared" -eq "$files" ] || { echo "catalogue.sh: $prepared of the pairs kept" >&2; exit 1; }
+  LC_ALL=$locale "$bench" "$work/different" > "$work/report"
+  read -r gathered prepared gather different < "$work/report"
+  if [ "$round" -gt 0 ]; then
+    pairs_times+="$pairs " different_times+="$different "
+  fi
+done
+pairs=$(median <<< "$pairs_times")
+different=$(median <<< "$different_times")
+echo
+printf 'preparing %d entries, medians of %d runs
+' "$((2 * files))" "$repetitions"
+printf '%-28s %10.4f s\n' "$files pairs of equal names" "$pairs"
+printf '%-28s %10.4f s\n' "$((2 * files)) different names" "$different"
+printf 'pairs take %sx the time of different names (goal: about 1x, not growing with size)\n' \
+  "$(awk -v a="$pairs" -v b="$different" 'BEGIN { printf "%.2f", a / b }')"

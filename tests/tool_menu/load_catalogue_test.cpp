@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drop_in_file.h"
 #include "entry_printer.h"
 #include "test_support.h"
 #include "tool_catalogue.h"
@@ -163,6 +164,86 @@ TEST_F(LoadCatalogue, ReadsLinesLongerThan2047BytesInPieces)
     std::string long_name(2043, 'n');
     EXPECT_EQ(loaded, (std::vector<tool_entry>{entry(long_name, "./t"), entry("abcdef", "./t"),
                                                  entry(long_name, "./t"), entry("after", "./t")}));
+}
+
+// A comment or a cut at CR hides the whole rest of its physical line, also
+// the pieces after the first 2047 bytes; a long line without such a cut is
+// still read piece by piece.
+TEST_F(LoadCatalogue, EndsACutLongLineAtItsLineFeed)
+{
+    std::string filler(2100, '|');
+    const struct {
+        std::string content;
+        tool_catalogue entries;
+    } cases[] = {
+        {"#" + filler + tool + "|Ghost tool\n" + tool + "|After", {entry("After", tool)}},
+        {tool + "|Label#" + filler + tool + "|Ghost tool\n", {entry("Label", tool)}},
+        {tool + "|Label\r" + filler + tool + "|Ghost tool\r\n", {entry("Label", tool)}},
+        {tool + "|Label" + std::string(1, '\0') + filler + tool + "|Ghost tool\n",
+         {entry("Label", tool)}},
+        {tool + "|Label" + filler + tool + "|Second piece\n",
+         {entry("Label", tool), entry("Second piece", tool)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "file content: " << testing::PrintToString(c.content));
+        std::string file = scratch.write("etc/tools", c.content);
+        EXPECT_EQ(load(), c.entries);
+        std::filesystem::remove(file);
+    }
+}
+
+// Root runs what the files describe, so only files that root owns and that
+// nobody else may write count; links are followed to what they name.
+TEST_F(LoadCatalogue, ReadsOnlyFilesThatRootOwnsAndNobodyElseMayWrite)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "changing a file's owner needs root";
+    const uid_t other_user = 65534;
+    const struct {
+        const char *name;
+        uid_t owner;
+        mode_t mode;
+        bool listed;
+    } cases[] = {
+        {"root-0644", 0, 0644, true},           {"root-0600", 0, 0600, true},
+        {"root-0664", 0, 0664, false},          {"root-0666", 0, 0666, false},
+        {"root-0646", 0, 0646, false},          {"other-user-0644", other_user, 0644, false},
+    };
+    std::vector<std::string> expected;
+    for (const auto &c : cases) {
+        std::string file = scratch.write("etc/" + std::string(c.name), tool + "|label\n");
+        ASSERT_EQ(chown(file.c_str(), c.owner, 0), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        if (c.listed)
+            expected.emplace_back(c.name);
+    }
+    std::string trusted = scratch.write("elsewhere/trusted", tool + "|label\n");
+    std::string open_to_all = scratch.write("elsewhere/open-to-all", tool + "|label\n");
+    ASSERT_EQ(chmod(trusted.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(open_to_all.c_str(), 0666), 0);
+    ASSERT_EQ(symlink(trusted.c_str(), (etc + "/link-to-root-0644").c_str()), 0);
+    ASSERT_EQ(symlink(open_to_all.c_str(), (etc + "/link-to-0666").c_str()), 0);
+    expected.emplace_back("link-to-root-0644");
+
+    std::vector<std::string> read;
+    for (const tool_entry &e : load())
+        read.push_back(e.file_name);
+    std::sort(read.begin(), read.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(read, expected);
+}
+
+// The entry is judged on the descriptor that is read, so a FIFO put in
+// place of a file after the name tests is opened without waiting for a
+// writer and then refused.
+TEST(OpenDescriptionFile, NeverWaitsOnAFifo)
+{
+    scratch_dir scratch;
+    std::string fifo = scratch / "tools";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    open_file file;
+    EXPECT_EQ(open_description_file(fifo, true, file), file_verdict::not_regular_file);
+    EXPECT_EQ(file, nullptr);
 }
 
 // The order in which a directory lists its entries, as readdir gives it.
