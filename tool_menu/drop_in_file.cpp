@@ -9,9 +9,14 @@
 
 const char *passed_over_mark(const std::string &path)
 {
-    // Hidden files, the copies that the package manager leaves beside a
-    // changed file, and editor backups are no tool descriptions.
-    static const char *const marks[] = {"/.", ".rpmorig", ".rpmsave", ".rpmnew", "!", "~", "#"};
+    // Hidden files, the copies that the package managers (RPM, dpkg, ucf)
+    // leave beside a changed file, and editor backups are no tool
+    // descriptions.
+    static const char *const marks[] = {
+        "/.",         ".rpmorig",  ".rpmsave",  ".rpmnew",   ".dpkg-old",
+        ".dpkg-dist", ".dpkg-new", ".dpkg-tmp", ".dpkg-bak", ".ucf-old",
+        ".ucf-dist",  ".ucf-new",  "!",         "~",         "#",
+    };
     for (const char *mark : marks)
         if (path.find(mark) != std::string::npos)
             return mark;

@@ -20,6 +20,9 @@ quarvel.d.5	/usr/share/quarvel/quarvel.d
 quarvel.d.5	.rpmorig
 quarvel.d.5	.rpmsave
 quarvel.d.5	.rpmnew
+quarvel.d.5	.dpkg-old
+quarvel.d.5	.dpkg-dist
+quarvel.d.5	.ucf-new
 quarvel.d.5	/usr/share/locale/LL/LC_MESSAGES/DOMAIN.mo
 quarvel.d.5	/usr/sbin/mytool||Network settings|||mytool|# a comment
 quarvel.d.5	sed 's/[#\r].*//' mytool | awk -F'[|]+' '

@@ -39,7 +39,7 @@ protected:
     tool_catalogue load() const { return load_tool_catalogue_from({etc, usr}); }
 
     static tool_entry entry(const std::string &name, const std::string &command,
-                              const std::string &file_name = "tools")
+                            const std::string &file_name = "tools")
     {
         return {name, command, setup_domain, default_dir, file_name};
     }
@@ -51,11 +51,31 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
         const char *file_name;
         bool read;
     } cases[] = {
-        {"tool", true},          {"tool.conf", true},       {"TOOL.RPMNEW", true},
-        {"a.b", true},           {".hidden", false},        {"tool.rpmnew", false},
-        {"tool.rpmsave", false}, {"tool.rpmsave.1", false}, {"tool.rpmorig", false},
-        {"tool~", false},        {"#tool#", false},         {"tool!", false},
+        {"tool", true},
+        {"tool.conf", true},
+        {"TOOL.RPMNEW", true},
+        {"a.b", true},
+        {".hidden", false},
+        {"tool.rpmnew", false},
+        {"tool.rpmsave", false},
+        {"tool.rpmsave.1", false},
+        {"tool.rpmorig", false},
+        {"tool~", false},
+        {"#tool#", false},
+        {"tool!", false},
         {"x.rpmnewer", false},
+        {"tool.dpkg-old", false},
+        {"tool.dpkg-dist", false},
+        {"tool.dpkg-new", false},
+        {"tool.dpkg-tmp", false},
+        {"tool.dpkg-bak", false},
+        {"tool.ucf-old", false},
+        {"tool.ucf-dist", false},
+        {"tool.ucf-new", false},
+        {"tool.dpkg-dist.1", false},
+        {"TOOL.DPKG-OLD", true},
+        {"tool-dpkg-old", true},
+        {"tool.ucf", true},
     };
     std::vector<std::string> expected;
     for (const auto &c : cases) {
@@ -142,7 +162,7 @@ TEST_F(LoadCatalogue, TestsRelativeCommandsFromTheWorkingDirectory)
     std::vector<tool_entry> loaded = load();
     std::filesystem::current_path(previous);
     EXPECT_EQ(loaded, (std::vector<tool_entry>{entry("Relative", "bin/tool"),
-                                                 entry("Dotted", "./bin/tool --x")}));
+                                               entry("Dotted", "./bin/tool --x")}));
 }
 
 // fgets reads 2047 bytes at a time: a longer line is read in pieces, each
@@ -163,7 +183,7 @@ TEST_F(LoadCatalogue, ReadsLinesLongerThan2047BytesInPieces)
 
     std::string long_name(2043, 'n');
     EXPECT_EQ(loaded, (std::vector<tool_entry>{entry(long_name, "./t"), entry("abcdef", "./t"),
-                                                 entry(long_name, "./t"), entry("after", "./t")}));
+                                               entry(long_name, "./t"), entry("after", "./t")}));
 }
 
 // A comment or a cut at CR hides the whole rest of its physical line, also
@@ -205,9 +225,9 @@ TEST_F(LoadCatalogue, ReadsOnlyFilesThatRootOwnsAndNobodyElseMayWrite)
         mode_t mode;
         bool listed;
     } cases[] = {
-        {"root-0644", 0, 0644, true},           {"root-0600", 0, 0600, true},
-        {"root-0664", 0, 0664, false},          {"root-0666", 0, 0666, false},
-        {"root-0646", 0, 0646, false},          {"other-user-0644", other_user, 0644, false},
+        {"root-0644", 0, 0644, true},  {"root-0600", 0, 0600, true},
+        {"root-0664", 0, 0664, false}, {"root-0666", 0, 0666, false},
+        {"root-0646", 0, 0646, false}, {"other-user-0644", other_user, 0644, false},
     };
     std::vector<std::string> expected;
     for (const auto &c : cases) {
