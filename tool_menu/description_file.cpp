@@ -69,7 +69,8 @@ bool cut_comment_and_line_end(line_piece &piece)
 int split_fields(char *text, std::string fields[used_field_count])
 {
     int count = 0;
-    for (char *field = std::strtok(text, "|"); field != nullptr; field = std::strtok(nullptr, "|")) {
+    for (char *field = std::strtok(text, "|"); field != nullptr;
+         field = std::strtok(nullptr, "|")) {
         if (count < used_field_count)
             fields[count] = field;
         ++count;
@@ -114,14 +115,20 @@ void parse_piece(char *text, const std::string &file_name, description_line &lin
 
 }  // namespace
 
+std::string command_program_part(const std::string &command)
+{
+    std::size_t separator = command.find_first_of(" \t");
+    if (separator == std::string::npos)
+        return {};
+    return command.substr(0, separator);
+}
+
 bool names_executable(const std::string &command)
 {
     if (access(command.c_str(), X_OK) == 0)
         return true;
-    std::size_t separator = command.find_first_of(" \t");
-    if (separator == std::string::npos || separator == 0)
-        return false;
-    return access(command.substr(0, separator).c_str(), X_OK) == 0;
+    std::string program = command_program_part(command);
+    return !program.empty() && access(program.c_str(), X_OK) == 0;
 }
 
 void read_description_lines(FILE *file, const std::string &file_name,

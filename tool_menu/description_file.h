@@ -22,11 +22,11 @@ enum class line_verdict {
 
 // One line (or piece) and its verdict.
 struct description_line {
-    int number = 0;                // the physical line, counted from 1
-    bool is_piece = false;         // part of a line longer than longest_line_piece
+    int number = 0;         // the physical line, counted from 1
+    bool is_piece = false;  // part of a line longer than longest_line_piece
     line_verdict verdict = line_verdict::no_field;
-    int field_count = 0;           // every field found, those after the fourth too
-    tool_entry entry;              // the fields as setup uses them, once there is a field
+    int field_count = 0;  // every field found, those after the fourth too
+    tool_entry entry;     // the fields as setup uses them, once there is a field
 };
 
 using description_line_handler = std::function<void(const description_line &)>;
@@ -37,6 +37,10 @@ using description_line_handler = std::function<void(const description_line &)>;
 void read_description_lines(FILE *file, const std::string &file_name,
                             const description_line_handler &handle);
 
+// The program part of a command: the text before its first blank or tab;
+// empty when it has none or begins with one.
+std::string command_program_part(const std::string &command);
+
 // True when the command names an executable program: the whole field, or
-// the text before its first blank or tab.
+// its program part.
 bool names_executable(const std::string &command);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 const char *passed_over_mark(const std::string &path)
@@ -59,6 +60,8 @@ file_verdict open_description_file(const std::string &path, bool judge_owner_and
             return verdict;
         verdict = file_verdict::cannot_open;
     }
+    int reason = errno;
     close(descriptor);
+    errno = reason;
     return verdict;
 }

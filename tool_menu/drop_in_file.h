@@ -13,7 +13,7 @@ enum class file_verdict {
     cannot_open,
     not_regular_file,
     not_owned_by_root,
-    writable_by_others,   // group or others may write it
+    writable_by_others,  // group or others may write it
 };
 
 // The mark in path that has setup pass the entry over ("/.", ".rpmnew",
@@ -28,6 +28,7 @@ using open_file = std::unique_ptr<FILE, file_closer>;
 // Opens path for reading without blocking on a FIFO or taking a terminal,
 // and judges what was opened: only a regular file counts and, when
 // judge_owner_and_mode is set, only one that root owns and that neither
-// group nor others may write. file holds it when the verdict is readable.
+// group nor others may write. file holds it when the verdict is readable;
+// after cannot_open, errno says why.
 file_verdict open_description_file(const std::string &path, bool judge_owner_and_mode,
                                    open_file &file);
