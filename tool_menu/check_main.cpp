@@ -35,15 +35,15 @@ constexpr option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// Ends the process with status, or with the usage status when standard
-// output could not be written: a report cut short is no report.
-[[noreturn]] void exit_after_output(int status)
+// Closes standard output and gives status back, or the usage status when
+// the output could not be written: a report cut short is no report.
+int close_output(int status)
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
         print_translated(stderr, "%s: write error: %s\n", program_name, std::strerror(errno));
-        std::exit(usage_status);
+        return usage_status;
     }
-    std::exit(status);
+    return status;
 }
 
 [[noreturn]] void print_help()
@@ -65,13 +65,13 @@ constexpr option long_options[] = {
                      "Exit status: 0 when every line is accepted or names no tool, 1 when a\n"
                      "line is ignored or a file passed over for what it is, 2 on bad usage.\n",
                      program_name, drop_in_directories[0], drop_in_directories[1]);
-    exit_after_output(0);
+    std::exit(close_output(0));
 }
 
 [[noreturn]] void print_version()
 {
     print_translated(stdout, "%s (quarvel) %s\n", program_name, QUARVEL_VERSION);
-    exit_after_output(0);
+    std::exit(close_output(0));
 }
 
 [[noreturn]] void usage_error()
@@ -120,5 +120,5 @@ int main(int argc, char **argv)
         use_locale(locale_name);
 
     std::vector<std::string> paths(argv + optind, argv + argc);
-    exit_after_output(check_description_files(paths, stdout));
+    return close_output(check_description_files(paths, stdout));
 }

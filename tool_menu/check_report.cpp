@@ -73,21 +73,31 @@ const char *execute_refusal(const std::string &path)
     return std::strerror(errno);
 }
 
+// The files are read twice. The first time, silently, gathers the tools
+// and translates their names in a message state as fresh as setup's: no
+// lookup of the check's own texts comes before them, as none of setup's
+// does, and gettext's answers can depend on the lookups before. The second
+// time reports, line by line.
 class description_check {
 public:
-    explicit description_check(FILE *out);
+    description_check();
 
+    // Reads the paths, or the drop-in directories when there are none,
+    // writing the report on out; gathers the tools while out is null.
+    void read(const std::vector<std::string> &paths, FILE *out);
+    // Translates the names gathered, as setup does once it has read all.
+    void translate();
+    // Names repeated after translation, and the menu.
+    void report_menu(FILE *out);
+
+    bool found_fault() const { return found_fault_; }
+
+private:
     // A file or directory named by the user.
     void check_path(const std::string &path);
     // Every entry of a directory, in listing order. A missing directory is
     // a fault only when missing_is_fault is set.
     void check_directory(const std::string &directory, bool missing_is_fault);
-    // Names repeated after translation, and the menu.
-    void report_menu();
-
-    bool found_fault() const { return found_fault_; }
-
-private:
     void check_file(const std::string &path, const std::string &name, bool judge_owner_and_mode);
     void report_unread_file(const std::string &path, file_verdict verdict, int reason);
     void check_lines(FILE *file, const std::string &path, const std::string &name);
@@ -95,25 +105,29 @@ private:
     void report_blank_in_front(const std::string &command, const std::string &place);
     void report_not_executable(const tool_entry &entry, const std::string &place);
     void report_accepted(const description_line &line, const std::string &place);
-    void check_translation(const tool_entry &entry, const std::string &place);
+    void check_translation(std::size_t index, const std::string &place);
     void warn_if_relative(const std::string &command, const std::string &place);
-    void report_repeated_names(const tool_catalogue &menu);
+    void report_repeated_names();
     bool in_drop_in_directory(const std::string &directory) const;
 
-    FILE *out_;
+    FILE *out_ = nullptr;
     bool found_fault_ = false;
     bool messages_translated_ = messages_are_translated();
     std::vector<std::string> drop_in_real_paths_;
     // The accepted lines in gathering order, where each stands, and its
-    // name as translated.
+    // name as translated; while reporting, the next one to come.
     tool_catalogue gathered_;
     std::vector<std::string> places_;
     std::vector<std::string> translated_names_;
+    std::size_t next_accepted_ = 0;
+    // The gathered entries, translated, each carrying its place in
+    // gathering order in its command, which setup's preparing never reads.
+    tool_catalogue menu_;
     // Domain and directory pairs already reported as having no catalogue.
     std::set<std::pair<std::string, std::string>> missing_catalogues_;
 };
 
-description_check::description_check(FILE *out) : out_(out)
+description_check::description_check()
 {
     for (const char *directory : drop_in_directories)
         if (std::string real = real_path(directory); !real.empty())
@@ -129,6 +143,27 @@ bool description_check::in_drop_in_directory(const std::string &directory) const
         if (real == drop_in)
             return true;
     return false;
+}
+
+void description_check::read(const std::vector<std::string> &paths, FILE *out)
+{
+    out_ = out;
+    next_accepted_ = 0;
+    if (paths.empty())
+        for (const char *directory : drop_in_directories)
+            check_directory(directory, false);
+    for (const std::string &path : paths)
+        check_path(path);
+}
+
+void description_check::translate()
+{
+    menu_ = gathered_;
+    for (std::size_t i = 0; i < menu_.size(); ++i)
+        menu_[i].command = std::to_string(i);
+    translate_tool_names(menu_);
+    for (const tool_entry &entry : menu_)
+        translated_names_.push_back(entry.name);
 }
 
 void description_check::check_path(const std::string &path)
@@ -320,25 +355,25 @@ void description_check::report_accepted(const description_line &line, const std:
                   "warning: the domain \"%s\" with the directory \"%s\": setup looks up its "
                   "own texts there too",
                   setup_domain, entry.locale_dir.c_str());
-    check_translation(entry, place);
-    gathered_.push_back(entry);
-    places_.push_back(place);
+    if (out_ == nullptr) {
+        gathered_.push_back(entry);
+        places_.push_back(place);
+    } else if (next_accepted_ < gathered_.size() && gathered_[next_accepted_] == entry) {
+        // A file changed between the readings would not match.
+        check_translation(next_accepted_++, place);
+    }
 }
 
-// Translates as prepare_tool_catalogue does, binding the domain just
-// before the lookup; without a translation, says whether the catalogue
-// lacks the name or there is no catalogue at all.
-void description_check::check_translation(const tool_entry &entry, const std::string &place)
+// A name that stays as it was has no translation for setup to show: say
+// whether its catalogue lacks it or there is no catalogue at all.
+void description_check::check_translation(std::size_t index, const std::string &place)
 {
-    bindtextdomain(entry.text_domain.c_str(), entry.locale_dir.c_str());
-    const char *translation = dcgettext(entry.text_domain.c_str(), entry.name.c_str(), LC_MESSAGES);
-    bool translated = translation != entry.name.c_str();
-    translated_names_.emplace_back(translated ? translation : entry.name);
-    if (translated || !messages_translated_)
+    const tool_entry &entry = gathered_[index];
+    if (!messages_translated_ || translated_names_[index] != entry.name)
         return;
     std::string catalogue = find_message_catalogue(entry.locale_dir, entry.text_domain);
     if (!catalogue.empty())
-        report_at(out_, place.c_str(), "warning: \"%s\" has no translation in %s",
+        report_at(out_, place.c_str(), "warning: \"%s\" is not translated by %s",
                   entry.name.c_str(), catalogue.c_str());
     else if (missing_catalogues_.emplace(entry.text_domain, entry.locale_dir).second)
         report_at(out_, place.c_str(),
@@ -349,11 +384,11 @@ void description_check::check_translation(const tool_entry &entry, const std::st
 
 // Each accepted line that the menu leaves out, with the line whose entry
 // stays under the same name.
-void description_check::report_repeated_names(const tool_catalogue &menu)
+void description_check::report_repeated_names()
 {
     std::vector<bool> shown(gathered_.size());
     std::map<std::string, std::size_t> shown_by_name;
-    for (const tool_entry &entry : menu) {
+    for (const tool_entry &entry : menu_) {
         std::size_t index = std::stoul(entry.command);
         shown[index] = true;
         shown_by_name[entry.name] = index;
@@ -369,27 +404,23 @@ void description_check::report_repeated_names(const tool_catalogue &menu)
     }
 }
 
-void description_check::report_menu()
+void description_check::report_menu(FILE *out)
 {
+    out_ = out;
     const char *locale = std::setlocale(LC_MESSAGES, nullptr);
-    if (gathered_.empty()) {
+    if (menu_.empty()) {
         print_translated(out_, "menu in the locale %s: empty\n", locale);
         return;
     }
-    // prepare_tool_catalogue never reads the command, so the command can
-    // carry each entry's place in gathering order through it.
-    tool_catalogue menu = gathered_;
-    for (std::size_t i = 0; i < menu.size(); ++i)
-        menu[i].command = std::to_string(i);
-    prepare_tool_catalogue(menu);
-    report_repeated_names(menu);
+    order_tool_catalogue(menu_);
+    report_repeated_names();
 
     print_translated(out_, "menu in the locale %s:\n", locale);
     char label[row_label_size];
-    for (std::size_t row = 0; row < menu.size(); ++row) {
-        format_row_label(menu[row].name.c_str(), label);
+    for (std::size_t row = 0; row < menu_.size(); ++row) {
+        format_row_label(menu_[row].name.c_str(), label);
         print_translated(out_, "row %zu: \"%s\" from %s\n", row + 1, label,
-                         places_[std::stoul(menu[row].command)].c_str());
+                         places_[std::stoul(menu_[row].command)].c_str());
     }
 }
 
@@ -397,12 +428,10 @@ void description_check::report_menu()
 
 int check_description_files(const std::vector<std::string> &paths, FILE *out)
 {
-    description_check check(out);
-    if (paths.empty())
-        for (const char *directory : drop_in_directories)
-            check.check_directory(directory, false);
-    for (const std::string &path : paths)
-        check.check_path(path);
-    check.report_menu();
+    description_check check;
+    check.read(paths, nullptr);
+    check.translate();
+    check.read(paths, out);
+    check.report_menu(out);
     return check.found_fault() ? 1 : 0;
 }

@@ -30,6 +30,8 @@ void print_translated(FILE *out, const char *english_format, ...)
 // NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
 void report_at(FILE *out, const char *place, const char *english_format, ...)
 {
+    if (out == nullptr)
+        return;
     std::fputs(place, out);
     std::fputs(": ", out);
     va_list arguments;

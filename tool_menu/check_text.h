@@ -12,6 +12,7 @@ void print_translated(FILE *out, const char *english_format, ...)
     __attribute__((format(printf, 2, 3)));
 
 // Writes place, ": ", the translated message and a line feed on out: the
-// "FILE:LINE: message" form that editors and build logs understand.
+// "FILE:LINE: message" form that editors and build logs understand. With a
+// null out it writes nothing and looks nothing up.
 void report_at(FILE *out, const char *place, const char *english_format, ...)
     __attribute__((format(printf, 3, 4)));

@@ -8,11 +8,9 @@
 
 #include "tool_catalogue.h"
 
-namespace {
-
 // Each entry binds its own domain just before its own lookup, so entries
 // naming one domain with different directories each use their own.
-void translate_names(tool_catalogue &catalogue)
+void translate_tool_names(tool_catalogue &catalogue)
 {
     for (tool_entry &entry : catalogue) {
         bindtextdomain(entry.text_domain.c_str(), entry.locale_dir.c_str());
@@ -22,6 +20,8 @@ void translate_names(tool_catalogue &catalogue)
             entry.name = translation;
     }
 }
+
+namespace {
 
 // A stable sort keeps gathering order among entries that compare equal (one
 // file name in both directories), so the one from the first directory wins.
@@ -36,10 +36,9 @@ void sort_entries(tool_catalogue &catalogue)
 // Keeps the first entry of every run of byte-equal names, in one pass.
 void remove_repeats(tool_catalogue &catalogue)
 {
-    auto repeats = std::unique(catalogue.begin(), catalogue.end(),
-                               [](const tool_entry &kept, const tool_entry &next) {
-                                   return kept.name == next.name;
-                               });
+    auto repeats = std::unique(
+        catalogue.begin(), catalogue.end(),
+        [](const tool_entry &kept, const tool_entry &next) { return kept.name == next.name; });
     catalogue.erase(repeats, catalogue.end());
 }
 
@@ -51,9 +50,14 @@ int compare_tool_entries(const tool_entry &first, const tool_entry &second)
     return order != 0 ? order : std::strcoll(first.file_name.c_str(), second.file_name.c_str());
 }
 
-void prepare_tool_catalogue(tool_catalogue &catalogue)
+void order_tool_catalogue(tool_catalogue &catalogue)
 {
-    translate_names(catalogue);
     sort_entries(catalogue);
     remove_repeats(catalogue);
+}
+
+void prepare_tool_catalogue(tool_catalogue &catalogue)
+{
+    translate_tool_names(catalogue);
+    order_tool_catalogue(catalogue);
 }

@@ -40,6 +40,14 @@ void read_description_file(FILE *file, const std::string &file_name, tool_catalo
 // name equals the one before. Expects at least one entry.
 void prepare_tool_catalogue(tool_catalogue &catalogue);
 
+// The two steps of prepare_tool_catalogue, for quarvel-check, which looks
+// at the names between them. Translates each name in its own domain,
+// bound to its own directory just before the lookup.
+void translate_tool_names(tool_catalogue &catalogue);
+// Sorts by compare_tool_entries and drops each entry whose name equals
+// the one before.
+void order_tool_catalogue(tool_catalogue &catalogue);
+
 // Orders by name, then by file name, both under the locale's collation;
 // negative, zero or positive as strcoll.
 int compare_tool_entries(const tool_entry &first, const tool_entry &second);

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# quarvel-check in a German locale, on names of domains with real message
+# catalogues built with msgfmt: translations found and missing, catalogues
+# missing, catalogues found under a longer locale name, LANGUAGE, and the
+# menu translated and sorted as setup would show it.
+#   check_translations.sh FIXTURES   (QUARVEL_CHECK names the program;
+#                                    QUARVEL_TEST_LOCALES the test locales)
+set -u
+check=${QUARVEL_CHECK:?QUARVEL_CHECK must name the quarvel-check under test}
+fixtures=$(cd "${1:?usage: check_translations.sh FIXTURES}" && pwd)
+unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
+export LANG=C.UTF-8 LOCPATH=${QUARVEL_TEST_LOCALES:-}
+if ! LC_ALL=de_DE.UTF-8 locale charmap 2>/dev/null | grep -qx UTF-8; then
+  echo "the test locale de_DE.UTF-8 is not available" >&2
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+
+fail() {
+  printf 'FAIL: %s\n' "$1" >&2
+  failures=$((failures + 1))
+}
+
+# expect_run WHAT STATUS COMMAND... <<REPORT, with $work shown as WORK.
+expect_run() {
+  local what=$1 status=$2 output actual expected
+  shift 2
+  output=$("$@" 2>&1)
+  actual=$?
+  output=${output//$work/WORK}
+  expected=$(cat)
+  [ "$actual" = "$status" ] || fail "$what: status $actual, expected $status"
+  if [ "$output" != "$expected" ]; then
+    fail "$what: the report differs:"
+    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$output") >&2
+  fi
+}
+
+catalogue() { # PO-FILE LOCALE-NAME DOMAIN
+  mkdir -p "locale/$2/LC_MESSAGES"
+  msgfmt -o "locale/$2/LC_MESSAGES/$3.mo" "$1" || fail "msgfmt $1"
+}
+catalogue "$fixtures/tools-a.po" de tools-a
+catalogue "$fixtures/tools-b.po" de_DE.utf8 tools-b
+printf 'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\nmsgid "Disk usage"\nmsgstr "Disque"\n' \
+  > fr.po
+catalogue fr.po fr tools-a
+
+{
+  echo "/bin/true|Disk usage|tools-a|$work/locale"
+  echo "/bin/true|Network|tools-a|$work/locale"
+  echo "/bin/true|Net|tools-a|$work/locale"
+  echo "/bin/true|Untranslated|tools-a|$work/locale"
+  echo "/bin/true|Disk usage|tools-b|$work/locale"
+  echo "/bin/true|Unknown|tools-b|$work/locale"
+  echo "/bin/true|Älter|tools-c|$work/locale"
+  echo "/bin/true|Zebra|tools-c|$work/locale"
+  echo "/bin/true|alpha|tools-c|$work/locale"
+} > tools
+accepted='accepted: command "/bin/true", name'
+
+expect_run "German" 0 "$check" --locale=de_DE.UTF-8 tools <<EOF
+tools:1: $accepted "Disk usage", domain "tools-a", directory "WORK/locale"
+tools:2: $accepted "Network", domain "tools-a", directory "WORK/locale"
+tools:3: $accepted "Net", domain "tools-a", directory "WORK/locale"
+tools:4: $accepted "Untranslated", domain "tools-a", directory "WORK/locale"
+tools:4: warning: "Untranslated" is not translated by WORK/locale/de/LC_MESSAGES/tools-a.mo
+tools:5: $accepted "Disk usage", domain "tools-b", directory "WORK/locale"
+tools:6: $accepted "Unknown", domain "tools-b", directory "WORK/locale"
+tools:6: warning: "Unknown" is not translated by WORK/locale/de_DE.utf8/LC_MESSAGES/tools-b.mo
+tools:7: $accepted "Älter", domain "tools-c", directory "WORK/locale"
+tools:7: warning: no catalogue WORK/locale/de/LC_MESSAGES/tools-c.mo: the names of the domain "tools-c" stay untranslated
+tools:8: $accepted "Zebra", domain "tools-c", directory "WORK/locale"
+tools:9: $accepted "alpha", domain "tools-c", directory "WORK/locale"
+tools:3: warning: not shown: the name "Netz" is also that of tools:2, which stays
+menu in the locale de_DE.UTF-8:
+row 1: " alpha " from tools:9
+row 2: " Älter " from tools:7
+row 3: " Netz " from tools:2
+row 4: " Plattenbelegung " from tools:1
+row 5: " Speicherbelegung " from tools:5
+row 6: " Unknown " from tools:6
+row 7: " Untranslated " from tools:4
+row 8: " Zebra " from tools:8
+EOF
+
+# In the C locale nothing is translated, so nothing is missing.
+expect_run "C" 0 "$check" tools <<EOF
+tools:1: $accepted "Disk usage", domain "tools-a", directory "WORK/locale"
+tools:2: $accepted "Network", domain "tools-a", directory "WORK/locale"
+tools:3: $accepted "Net", domain "tools-a", directory "WORK/locale"
+tools:4: $accepted "Untranslated", domain "tools-a", directory "WORK/locale"
+tools:5: $accepted "Disk usage", domain "tools-b", directory "WORK/locale"
+tools:6: $accepted "Unknown", domain "tools-b", directory "WORK/locale"
+tools:7: $accepted "Älter", domain "tools-c", directory "WORK/locale"
+tools:8: $accepted "Zebra", domain "tools-c", directory "WORK/locale"
+tools:9: $accepted "alpha", domain "tools-c", directory "WORK/locale"
+tools:5: warning: not shown: the name "Disk usage" is also that of tools:1, which stays
+menu in the locale C.UTF-8:
+row 1: " Disk usage " from tools:1
+row 2: " Net " from tools:3
+row 3: " Network " from tools:2
+row 4: " Unknown " from tools:6
+row 5: " Untranslated " from tools:4
+row 6: " Zebra " from tools:8
+row 7: " alpha " from tools:9
+row 8: " Älter " from tools:7
+EOF
+
+# LANGUAGE comes first where the environment gives the locale; --locale
+# puts it aside, as if setup ran with LC_ALL alone.
+head -n 1 tools > first
+expect_run "LANGUAGE" 0 env LC_ALL=de_DE.UTF-8 LANGUAGE=fr:de "$check" first <<EOF
+first:1: $accepted "Disk usage", domain "tools-a", directory "WORK/locale"
+menu in the locale de_DE.UTF-8:
+row 1: " Disque " from first:1
+EOF
+expect_run "LANGUAGE put aside" 0 env LANGUAGE=fr "$check" --locale=de_DE.UTF-8 first <<EOF
+first:1: $accepted "Disk usage", domain "tools-a", directory "WORK/locale"
+menu in the locale de_DE.UTF-8:
+row 1: " Plattenbelegung " from first:1
+EOF
+
+[ "$failures" -eq 0 ]
