@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The committed template is what the extraction makes of the sources today,
 # apart from its creation date. Run from the top of the source tree.
-#   template-current.sh setup.pot XGETTEXT-COMMAND... SOURCES...
+#   template-current.sh TEMPLATE TARGET XGETTEXT-COMMAND... SOURCES...
+# TARGET is the build target that extracts the template anew.
 set -u
 committed=$1
-shift
+target=$2
+shift 2
 fresh=$(mktemp)
 trap 'rm -f "$fresh"' EXIT
 
@@ -12,6 +14,7 @@ trap 'rm -f "$fresh"' EXIT
 if ! diff -u --label "$committed" --label extracted \
      <(grep -v '^"POT-Creation-Date: ' "$committed") \
      <(grep -v '^"POT-Creation-Date: ' "$fresh"); then
-  echo "po/setup.pot is stale: run 'cmake --build build --target pot', then 'update-po'"
+  echo "$committed is stale: run 'cmake --build build --target $target'"
+  [ "$target" = pot ] && echo "then merge it into the translations with '--target update-po'"
   exit 1
 fi
