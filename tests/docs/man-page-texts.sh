@@ -17,6 +17,8 @@ setup.8	Choose a Tool
 setup.8	Run Tool
 setup.8	Quit
 setup.8	/usr/share/locale/LL/LC_MESSAGES/setup.mo
+setup.8	SEE ALSO quarvel-check(1), system(3), quarvel.d(5), locale(7)
+quarvel.d.5	SEE ALSO msgfmt(1), quarvel-check(1), xgettext(1), access(2), bindtextdomain(3), dcgettext(3), setup(8)
 quarvel.d.5	/etc/quarvel.d
 quarvel.d.5	/usr/share/quarvel/quarvel.d
 quarvel.d.5	.rpmorig
