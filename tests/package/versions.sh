@@ -2,7 +2,8 @@
 # The Debian packaging gives its packages the versions that CMake gives the
 # programs: the source package, and with it quarvel-setup, the project's
 # version in the first line of debian/changelog, and the package vembrel
-# VEMBREL_VERSION, passed to dh_gencontrol by debian/rules.
+# VEMBREL_VERSION followed by "+" and that release, passed to dh_gencontrol
+# by debian/rules.
 #   versions.sh SOURCE_DIR PROJECT_VERSION VEMBREL_VERSION
 set -u
 source_dir=$1 project_version=$2 vembrel_version=$3
@@ -25,7 +26,7 @@ commands=$(cd "$source_dir" &&
   env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -n -f debian/rules override_dh_gencontrol 2>&1) ||
   fail "debian/rules could not be read: $commands"
 given=$(sed -n 's/^dh_gencontrol .*--package=vembrel -- -v\([^ ]*\)$/\1/p' <<<"$commands")
-[ "$given" = "$vembrel_version" ] ||
-  fail "debian/rules gives the package vembrel the version \"$given\", not $vembrel_version:" \
+[ "$given" = "$vembrel_version+$project_version" ] ||
+  fail "debian/rules gives the package vembrel the version \"$given\", not $vembrel_version+$project_version:" \
     "$commands"
 exit "$status"
