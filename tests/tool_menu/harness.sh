@@ -38,7 +38,7 @@ fi
 unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
 export LANG=C.UTF-8
 
-source "$(dirname "${BASH_SOURCE[0]}")/private_mounts.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private_mounts.sh"
 
 harness_etc=/etc/quarvel.d
 harness_usr=/usr/share/quarvel/quarvel.d
