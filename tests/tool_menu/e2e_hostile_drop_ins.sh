@@ -10,8 +10,8 @@ terminal_timeout=20
 
 # setup runs without the capabilities that let root read any file, so that
 # a file of mode 000 is unreadable to it as to anyone else.
-no_override=(setpriv --inh-caps=-dac_override,-dac_read_search
-  --bounding-set=-dac_override,-dac_read_search)
+no_override=(setpriv '--inh-caps=-dac_override,-dac_read_search'
+  '--bounding-set=-dac_override,-dac_read_search')
 
 # Each case: its name, then the labels it adds to the menu and the labels
 # that must stay off the screen, both separated by ";".
@@ -128,7 +128,7 @@ run_case() {
   harness_expect "$name: status" "$(harness_status)" 0
 }
 
-all_makers= all_shows= all_hides=
+all_makers='' all_shows='' all_hides=''
 for ((i = 0; i < ${#cases[@]}; i += 3)); do
   run_case "${cases[i]}" "${cases[i]}" "${cases[i + 1]}" "${cases[i + 2]}"
   all_makers+=" ${cases[i]}"

@@ -181,7 +181,7 @@ TOOL
 # --ignore-hangup starts it with the hang-up signal ignored; --hold lets it
 # wait for harness_release, so the terminal can be prepared first.
 harness_start() {
-  local stdin=/dev/stdin stdout=/dev/stdout stderr=/dev/stderr hangup= hold=
+  local stdin=/dev/stdin stdout=/dev/stdout stderr=/dev/stderr hangup='' hold=''
   while :; do
     case $1 in
       --hold) hold=1; shift ;;
