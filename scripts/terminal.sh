@@ -13,6 +13,7 @@
 #   terminal_poll CMD [ARG...]    polls until the command CMD succeeds;
 #                                 false after $terminal_timeout seconds
 #   terminal_shows TEXT           true when the screen shows TEXT
+#   terminal_hides TEXT           true when it does not
 #   terminal_wait_for TEXT        polls until the screen shows TEXT
 #   terminal_wait_until_gone TEXT polls until the screen no longer shows TEXT
 #   terminal_end                  ends the terminal and what runs in it
