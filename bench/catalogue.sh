@@ -93,7 +93,7 @@ make_pairs() {
 }
 make_pairs 1 "$work/pairs"
 make_pairs 0 "$work/different"
-pairs_times= different_times=
+pairs_times='' different_times=''
 for ((round = 0; round <= repetitions; ++round)); do
   LC_ALL=$locale "$bench" "$work/pairs" > "$work/report"
   read -r gathered prepared gather pairs < "$work/report"

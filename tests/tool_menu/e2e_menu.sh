@@ -2,9 +2,6 @@
 # The menu at 80x24: its screen, running tools by Enter, "Run Tool" and F12
 # with the screen suspended, and "Quit".
 
-# In this file printf '%21s', given no argument, pads the version field
-# with blanks.
-# shellcheck disable=SC2183
 source "$(dirname "$0")/harness.sh"
 harness_begin "$@"
 

@@ -4,9 +4,6 @@
 # after the last whole character within those 80 bytes, with no broken
 # character after it.
 
-# In this file printf '%21s', given no argument, pads the version field
-# with blanks.
-# shellcheck disable=SC2183
 source "$(dirname "$0")/harness.sh"
 locales=${QUARVEL_TEST_LOCALES:-}
 harness_need_locale hi_IN

@@ -3,9 +3,6 @@
 # a listbox of 12 rows, so the buttons, the root line and the help line
 # stay in view and every tool stays reachable.
 
-# In this file printf '%21s', given no argument, pads the version field
-# with blanks.
-# shellcheck disable=SC2183
 source "$(dirname "$0")/harness.sh"
 harness_begin "$@"
 
