@@ -70,6 +70,10 @@ harness_need_locale() {
 
 harness_begin() {
   : "${SETUP_BINARY:?SETUP_BINARY must name the setup under test}"
+  # setup reads only description files that nobody but root may write, so
+  # the fixtures get the modes a package gives them (0644), whatever the
+  # caller's umask; inside the namespace the test is root, their owner.
+  umask 022
   : "${SETUP_VERSION:?SETUP_VERSION must give the version of the setup under test}"
   if [ "${1:-}" = --no-namespace ]; then
     shift
