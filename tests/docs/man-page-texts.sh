@@ -31,6 +31,12 @@ quarvel.d.5	/usr/share/locale/LL/LC_MESSAGES/DOMAIN.mo
 quarvel.d.5	/usr/sbin/mytool||Network settings|||mytool|# a comment
 quarvel.d.5	sed 's/[#\r].*//' mytool | awk -F'[|]+' '
 quarvel.d.5	printf "msgid \"%s\"\nmsgstr \"\"\n\n", $i
+quarvel-check.1	quarvel-check [--locale=NAME] [FILE | DIRECTORY ...]
+quarvel-check.1	quarvel-check (quarvel) @VERSION@
+quarvel-check.1	FILE:LINE:COLUMN:
+quarvel-check.1	quarvel-check debian/tmp/usr/share/quarvel/quarvel.d
+quarvel-check.1	/etc/quarvel.d/local~: passed over: the name contains "~"
+quarvel-check.1	SEE ALSO gettext(3), quarvel.d(5), setup(8)
 vembrel.1	vembrel [OPTIONS] SYMBOL-NAME
 vembrel.1	Try ``vembrel --help'' for more information.
 vembrel.1	/* THIS CHUNK OF BYTES IS AUTOMATICALLY GENERATED */ unsigned char SYMBOL-NAME[] = {

@@ -22,8 +22,10 @@ fail() {
 # slash; the drop-in directories stay where setup reads them.
 expected_entries() {
   cat <<'LIST'
+-rwxr-xr-x PREFIX/bin/quarvel-check
 -rwxr-xr-x PREFIX/bin/vembrel
 -rwxr-xr-x PREFIX/sbin/setup
+-rw-r--r-- PREFIX/share/man/man1/quarvel-check.1
 -rw-r--r-- PREFIX/share/man/man1/vembrel.1
 -rw-r--r-- PREFIX/share/man/man5/quarvel.d.5
 -rw-r--r-- PREFIX/share/man/man8/setup.8

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Every message of quarvel-check in its template, the usage text apart, is
+# shown in its manual page, each conversion ("%s", "%d", ...) standing for
+# a word of the page such as FILE or REASON.
+#   check-messages.sh PAGE TEMPLATE
+set -u
+page=$1 template=$2
+
+squeeze() { tr -s ' \t\n' '   '; }
+formatted=$(LC_ALL=C.UTF-8 groff -Tutf8 -mandoc -rLL=500n "$page" 2>&1 | col -bx | squeeze)
+
+# Whether the page shows the message, each conversion matching one word.
+shows() {
+  FORMATTED=$formatted MESSAGE=$1 perl -e '
+    my @parts = split /%[0-9]*z?[sduo]/, $ENV{MESSAGE}, -1;
+    my $pattern = join "\\S+", map { quotemeta } @parts;
+    exit($ENV{FORMATTED} =~ /$pattern/ ? 0 : 1);'
+}
+
+status=0
+count=0
+# Each message ends with a NUL; the template's header names no charset
+# yet, so one is given.
+while IFS= read -r -d '' message; do
+  message=${message%$'\n'}
+  # The header, and the usage text, which spans several lines.
+  [ -n "$message" ] && [[ $message != *$'\n'* ]] || continue
+  count=$((count + 1))
+  if ! shows "$message"; then
+    printf '%s does not show the message: %s\n' "$(basename "$page")" "$message"
+    status=1
+  fi
+done < <(sed 's/charset=CHARSET/charset=UTF-8/' "$template" |
+  msgexec -i - sh -c 'printf "%s\0" "$MSGEXEC_MSGID"')
+[ "$count" -gt 0 ] || { echo "no one-line messages in $template"; exit 1; }
+exit "$status"
