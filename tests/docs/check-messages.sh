@@ -17,20 +17,27 @@ shows() {
     exit($ENV{FORMATTED} =~ /$pattern/ ? 0 : 1);'
 }
 
+# The template's messages, each ended by a NUL; its header names no
+# charset yet, so one is given.
+messages() {
+  # shellcheck disable=SC2016 # msgexec's shell expands the variable
+  sed 's/charset=CHARSET/charset=UTF-8/' "$template" |
+    msgexec -i - sh -c 'printf "%s\0" "$MSGEXEC_MSGID"'
+}
+
 status=0
 count=0
-# Each message ends with a NUL; the template's header names no charset
-# yet, so one is given.
 while IFS= read -r -d '' message; do
   message=${message%$'\n'}
   # The header, and the usage text, which spans several lines.
-  [ -n "$message" ] && [[ $message != *$'\n'* ]] || continue
+  if [ -z "$message" ] || [[ $message == *$'\n'* ]]; then
+    continue
+  fi
   count=$((count + 1))
   if ! shows "$message"; then
     printf '%s does not show the message: %s\n' "$(basename "$page")" "$message"
     status=1
   fi
-done < <(sed 's/charset=CHARSET/charset=UTF-8/' "$template" |
-  msgexec -i - sh -c 'printf "%s\0" "$MSGEXEC_MSGID"')
+done < <(messages)
 [ "$count" -gt 0 ] || { echo "no one-line messages in $template"; exit 1; }
 exit "$status"

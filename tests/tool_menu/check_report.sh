@@ -270,12 +270,15 @@ quarvel-check (quarvel) $version
 EOF
 done
 
+# The option parser names the program as it was called.
+as_named() { (exec -a quarvel-check "$check" "$@"); }
+into_full_disk() { "$check" "$@" > /dev/full; }
 hint="Try 'quarvel-check --help' for more information."
-expect_run "unknown option" 2 bash -c 'exec -a quarvel-check "$0" --bogus' "$check" <<EOF
+expect_run "unknown option" 2 as_named --bogus <<EOF
 quarvel-check: unrecognized option '--bogus'
 $hint
 EOF
-expect_run "missing locale" 2 bash -c 'exec -a quarvel-check "$0" --locale' "$check" <<EOF
+expect_run "missing locale" 2 as_named --locale <<EOF
 quarvel-check: option '--locale' requires an argument
 $hint
 EOF
@@ -283,7 +286,7 @@ expect_run "unknown locale" 2 "$check" --locale=xx_NOWHERE.UTF-8 <<EOF
 quarvel-check: the locale "xx_NOWHERE.UTF-8" is not available
 $hint
 EOF
-expect_run "full disk" 2 bash -c '"$0" --locale=C.UTF-8 fields > /dev/full' "$check" <<EOF
+expect_run "full disk" 2 into_full_disk --locale=C.UTF-8 fields <<EOF
 quarvel-check: write error: No space left on device
 EOF
 
