@@ -60,6 +60,8 @@ translated() {
   printf -v "$1" '%s' "$translation"
 }
 
+# translated sets the variables that it is given by name.
+# shellcheck disable=SC2154
 for lang in "${languages[@]}"; do
   locale=${locale_of[$lang]}.UTF-8
   translated root_format_text "$root_format"
@@ -68,7 +70,7 @@ for lang in "${languages[@]}"; do
   translated run "Run Tool"
   translated quit "Quit"
   # shellcheck disable=SC2059 # the translation is the format, as in setup
-  root_line=$(printf "$root_format_text" 1.19.11 | trim)
+  root_line=$(printf "$root_format_text" "$SETUP_VERSION" | trim)
   help_line=$(trim <<< "$help_line")
 
   harness_start env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LOCPATH="$locales" LANG="$locale" \
