@@ -2,8 +2,8 @@
 # The RPM packages carry CMake's versions: the source package and
 # quarvel-setup the project's, as the configured build records it, and
 # vembrel the one that its own vembrel --version prints, run by name as a
-# user runs it. The newest changelog entry is that of the source package's
-# version and release.
+# user runs it, followed by "+" and the project's. The newest changelog
+# entry is that of the source package's version and release.
 #   rpm-versions.sh DIRECTORY BUILD_DIR
 # DIRECTORY holds quarvel-*.src.rpm, quarvel-setup-*.rpm and vembrel-*.rpm;
 # BUILD_DIR has been configured by CMake.
@@ -41,6 +41,9 @@ newest=$(query "${source_rpm[0]}" '%{CHANGELOGNAME}')
 rpm2cpio "${vembrel_rpm[0]}" | (cd "$work" && cpio -idm --quiet)
 version_line=$(PATH=$work/usr/bin:$PATH vembrel --version) || fail "vembrel --version ended with status $?"
 vembrel_version=$(query "${vembrel_rpm[0]}" '%{VERSION}')
-[ "$version_line" = "vembrel (ZUNTAR) $vembrel_version" ] ||
-  fail "the package vembrel has the version \"$vembrel_version\", its program says: $version_line"
+if [ "$version_line" != "vembrel (ZUNTAR) ${vembrel_version%+*}" ] ||
+  [ "${vembrel_version#*+}" != "$project_version" ]; then
+  fail "the package vembrel has the version \"$vembrel_version\", CMake's project \"$project_version\"," \
+    "its program says: $version_line"
+fi
 exit "$status"
