@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "drop_in_file.h"
-#include "entry_printer.h"
+#include "entry_view.h"
 #include "test_support.h"
 #include "tool_catalogue.h"
 
