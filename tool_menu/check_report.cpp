@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -68,9 +69,15 @@ bool only_blanks_and_tabs(const std::string &text)
 // Why access refuses path for execution.
 const char *execute_refusal(const std::string &path)
 {
-    errno = 0;
-    access(path.c_str(), X_OK);
-    return std::strerror(errno);
+    return access(path.c_str(), X_OK) == 0 ? "" : std::strerror(errno);
+}
+
+// The fields of two entries are the same.
+bool same_entry(const tool_entry &first, const tool_entry &second)
+{
+    return first.name == second.name && first.command == second.command &&
+           first.text_domain == second.text_domain && first.locale_dir == second.locale_dir &&
+           first.file_name == second.file_name;
 }
 
 // The files are read twice. The first time, silently, gathers the tools
@@ -138,11 +145,8 @@ description_check::description_check()
 // tree belongs to the builder and is installed root:root 0644.
 bool description_check::in_drop_in_directory(const std::string &directory) const
 {
-    std::string real = real_path(directory);
-    for (const std::string &drop_in : drop_in_real_paths_)
-        if (real == drop_in)
-            return true;
-    return false;
+    return std::ranges::find(drop_in_real_paths_, real_path(directory)) !=
+           drop_in_real_paths_.end();
 }
 
 void description_check::read(const std::vector<std::string> &paths, FILE *out)
@@ -189,8 +193,12 @@ void description_check::check_directory(const std::string &directory, bool missi
     bool judge_owner_and_mode = in_drop_in_directory(directory);
     while (const dirent *entry = readdir(listing)) {
         std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            check_file(directory + "/" + name, name, judge_owner_and_mode);
+        if (name == "." || name == "..")
+            continue;
+        std::string path = directory;
+        path += '/';
+        path += name;
+        check_file(path, name, judge_owner_and_mode);
     }
     closedir(listing);
 }
@@ -204,7 +212,7 @@ void description_check::check_file(const std::string &path, const std::string &n
         if (std::strcmp(mark, "/.") == 0)
             report_at(out_, path.c_str(), "passed over: the name begins with a dot");
         else
-            report_at(out_, path.c_str(), "passed over: the name contains \"%s\"", mark);
+            report_at(out_, path.c_str(), R"(passed over: the name contains "%s")", mark);
         return;
     }
     open_file file;
@@ -289,7 +297,7 @@ void description_check::report_line(const description_line &line, const std::str
         report_accepted(line, place);
         break;
     case line_verdict::no_field:
-        report_at(out_, at, "ignored: no field (empty, a comment or only \"|\")");
+        report_at(out_, at, R"(ignored: no field (empty, a comment or only "|"))");
         break;
     case line_verdict::blank_in_front:
         // An indented comment leaves a field of blanks and nothing else.
@@ -309,7 +317,7 @@ void description_check::report_line(const description_line &line, const std::str
 void description_check::report_blank_in_front(const std::string &command, const std::string &place)
 {
     found_fault_ = true;
-    report_at(out_, place.c_str(), "ignored: the command \"%s\" begins with a blank or tab",
+    report_at(out_, place.c_str(), R"(ignored: the command "%s" begins with a blank or tab)",
               command.c_str());
 }
 
@@ -319,11 +327,11 @@ void description_check::report_not_executable(const tool_entry &entry, const std
     const std::string &command = entry.command;
     std::string program = command_program_part(command);
     if (program.empty())
-        report_at(out_, place.c_str(), "ignored: \"%s\" is not executable: %s", command.c_str(),
+        report_at(out_, place.c_str(), R"(ignored: "%s" is not executable: %s)", command.c_str(),
                   execute_refusal(command));
     else
         report_at(out_, place.c_str(),
-                  "ignored: neither \"%s\" nor its program part \"%s\" is executable: %s",
+                  R"(ignored: neither "%s" nor its program part "%s" is executable: %s)",
                   command.c_str(), program.c_str(), execute_refusal(program));
     warn_if_relative(command, place);
 }
@@ -334,7 +342,7 @@ void description_check::warn_if_relative(const std::string &command, const std::
         return;
     std::string program = command_program_part(command);
     report_at(out_, place.c_str(),
-              "warning: \"%s\" is a relative path: setup tests it from the directory it is "
+              R"(warning: "%s" is a relative path: setup tests it from the directory it is )"
               "started in",
               program.empty() ? command.c_str() : program.c_str());
 }
@@ -343,7 +351,7 @@ void description_check::report_accepted(const description_line &line, const std:
 {
     const tool_entry &entry = line.entry;
     const char *at = place.c_str();
-    report_at(out_, at, "accepted: command \"%s\", name \"%s\", domain \"%s\", directory \"%s\"",
+    report_at(out_, at, R"(accepted: command "%s", name "%s", domain "%s", directory "%s")",
               entry.command.c_str(), entry.name.c_str(), entry.text_domain.c_str(),
               entry.locale_dir.c_str());
     warn_if_relative(entry.command, place);
@@ -352,13 +360,13 @@ void description_check::report_accepted(const description_line &line, const std:
                   line.field_count);
     if (entry.text_domain == setup_domain && entry.locale_dir != setup_locale_dir)
         report_at(out_, at,
-                  "warning: the domain \"%s\" with the directory \"%s\": setup looks up its "
+                  R"(warning: the domain "%s" with the directory "%s": setup looks up its )"
                   "own texts there too",
                   setup_domain, entry.locale_dir.c_str());
     if (out_ == nullptr) {
         gathered_.push_back(entry);
         places_.push_back(place);
-    } else if (next_accepted_ < gathered_.size() && gathered_[next_accepted_] == entry) {
+    } else if (next_accepted_ < gathered_.size() && same_entry(gathered_[next_accepted_], entry)) {
         // A file changed between the readings would not match.
         check_translation(next_accepted_++, place);
     }
@@ -373,11 +381,11 @@ void description_check::check_translation(std::size_t index, const std::string &
         return;
     std::string catalogue = find_message_catalogue(entry.locale_dir, entry.text_domain);
     if (!catalogue.empty())
-        report_at(out_, place.c_str(), "warning: \"%s\" is not translated by %s",
+        report_at(out_, place.c_str(), R"(warning: "%s" is not translated by %s)",
                   entry.name.c_str(), catalogue.c_str());
     else if (missing_catalogues_.emplace(entry.text_domain, entry.locale_dir).second)
         report_at(out_, place.c_str(),
-                  "warning: no catalogue %s: the names of the domain \"%s\" stay untranslated",
+                  R"(warning: no catalogue %s: the names of the domain "%s" stay untranslated)",
                   language_catalogue_path(entry.locale_dir, entry.text_domain).c_str(),
                   entry.text_domain.c_str());
 }
@@ -399,7 +407,7 @@ void description_check::report_repeated_names()
         auto kept = shown_by_name.find(translated_names_[i]);
         if (kept != shown_by_name.end())
             report_at(out_, places_[i].c_str(),
-                      "warning: not shown: the name \"%s\" is also that of %s, which stays",
+                      R"(warning: not shown: the name "%s" is also that of %s, which stays)",
                       translated_names_[i].c_str(), places_[kept->second].c_str());
     }
 }

@@ -17,6 +17,12 @@ namespace {
 
 using names = std::vector<std::string>;
 
+std::string catalogue_file(const std::string &dir, const std::string &name,
+                           const std::string &domain)
+{
+    return dir + "/" + name + "/LC_MESSAGES/" + domain + ".mo";
+}
+
 TEST(LocaleNameFallbacks, GoFromTheWholeNameDownToTheLanguage)
 {
     const struct {
@@ -100,7 +106,7 @@ TEST_F(MessageCatalogue, IsTheFileThatGettextReads)
             EXPECT_EQ(found, "");
             EXPECT_EQ(translation, "Name");
         } else {
-            EXPECT_EQ(found, dir + "/" + c.found + "/LC_MESSAGES/" + domain + ".mo");
+            EXPECT_EQ(found, catalogue_file(dir, c.found, domain));
             EXPECT_EQ(translation, c.found);
         }
     }
@@ -114,8 +120,8 @@ TEST_F(MessageCatalogue, FollowsLanguageBeforeTheLocale)
     setenv("LANGUAGE", "es:fr:de", 1);
     bindtextdomain("languages", dir.c_str());
     EXPECT_STREQ(dcgettext("languages", "Name", LC_MESSAGES), "fr");
-    EXPECT_EQ(find_message_catalogue(dir, "languages"), dir + "/fr/LC_MESSAGES/languages.mo");
-    EXPECT_EQ(language_catalogue_path(dir, "languages"), dir + "/es/LC_MESSAGES/languages.mo");
+    EXPECT_EQ(find_message_catalogue(dir, "languages"), catalogue_file(dir, "fr", "languages"));
+    EXPECT_EQ(language_catalogue_path(dir, "languages"), catalogue_file(dir, "es", "languages"));
 }
 
 TEST_F(MessageCatalogue, NamesTheLanguageOfTheLocaleWhereNoneIsFound)
