@@ -85,3 +85,12 @@ harness_expect "file of another user" "$(grep -F other-user <<<"$report")" "$exp
 harness_expect "line kept from the first directory" \
   "$(grep -F 'warning: not shown: the name "Network"' <<<"$report")" \
   '/usr/share/quarvel/quarvel.d/tools:1: warning: not shown: the name "Network" is also that of /etc/quarvel.d/tools:7, which stays'
+
+# Drop-in directories that are missing or empty leave nothing to check,
+# and a missing one is no fault: setup passes it over too.
+harness_drop_ins "" ""
+report=$("${in_german[@]}" "$CHECK_BINARY")
+status=$?
+harness_expect "status without descriptions" "$status" 0
+harness_expect "report without descriptions" "$(grep -v ': directory not read: ' <<<"$report")" \
+  "menu in the locale de_DE.UTF-8: empty"
