@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built packages carry the versions of their programs: quarvel-setup the
-# project's, that of debian/changelog, and vembrel the one that its own
-# vembrel --version prints, run by name as a user runs it.
+# project's, that of debian/changelog, which its quarvel-check --version
+# prints, and vembrel the one that its own vembrel --version prints, each
+# run by name as a user runs it.
 #   built-versions.sh DIRECTORY SOURCE_DIR
 # DIRECTORY holds quarvel-setup_*.deb and vembrel_*.deb.
 set -euo pipefail
@@ -25,6 +26,13 @@ changelog_version=$(sed -n '1s/^[a-z0-9][a-z0-9.+-]* (\([^)]*\)) .*/\1/p' "$sour
 setup_version=$(package_version quarvel-setup)
 [ "$setup_version" = "$changelog_version" ] ||
   fail "quarvel-setup has the version \"$setup_version\", debian/changelog \"$changelog_version\""
+
+mkdir "$work/setup"
+dpkg-deb -x "$dir"/quarvel-setup_*.deb "$work/setup"
+check_line=$(PATH=$work/setup/usr/bin:$PATH quarvel-check --version) ||
+  fail "quarvel-check --version ended with status $?"
+[ "$check_line" = "quarvel-check (quarvel) $setup_version" ] ||
+  fail "the package quarvel-setup has the version \"$setup_version\", its quarvel-check says: $check_line"
 
 dpkg-deb -x "$dir"/vembrel_*.deb "$work"
 version_line=$(PATH=$work/usr/bin:$PATH vembrel --version) || fail "vembrel --version ended with status $?"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The RPM packages carry CMake's versions: the source package and
-# quarvel-setup the project's, as the configured build records it, and
+# quarvel-setup the project's, as the configured build records it and as
+# the package's quarvel-check --version prints it, and
 # vembrel the one that its own vembrel --version prints, run by name as a
 # user runs it, followed by "+" and the project's. The newest changelog
 # entry is that of the source package's version and release.
@@ -37,6 +38,13 @@ source_release=$(query "${source_rpm[0]}" '%{VERSION}-%{RELEASE}')
 newest=$(query "${source_rpm[0]}" '%{CHANGELOGNAME}')
 [ "${newest##* - }" = "$source_release" ] ||
   fail "the newest changelog entry is \"$newest\", not one of $source_release"
+
+mkdir "$work/setup"
+rpm2cpio "${setup_rpm[0]}" | (cd "$work/setup" && cpio -idm --quiet)
+check_line=$(PATH=$work/setup/usr/bin:$PATH quarvel-check --version) ||
+  fail "quarvel-check --version ended with status $?"
+[ "$check_line" = "quarvel-check (quarvel) $project_version" ] ||
+  fail "quarvel-check of the package quarvel-setup says: $check_line, CMake's project \"$project_version\""
 
 rpm2cpio "${vembrel_rpm[0]}" | (cd "$work" && cpio -idm --quiet)
 version_line=$(PATH=$work/usr/bin:$PATH vembrel --version) || fail "vembrel --version ended with status $?"
