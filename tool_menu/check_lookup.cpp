@@ -22,9 +22,10 @@ locale_name_parts split_locale_name(const std::string &name)
         parts.modifier = name.substr(at + 1);
     std::string rest = name.substr(0, at);
     std::size_t dot = rest.find('.');
-    if (dot != std::string::npos)
+    if (dot != std::string::npos) {
         parts.codeset = rest.substr(dot + 1);
-    rest = rest.substr(0, dot);
+        rest.resize(dot);
+    }
     std::size_t underscore = rest.find('_');
     if (underscore != std::string::npos)
         parts.territory = rest.substr(underscore + 1);
