@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char program_version[] = "1.19.11";
+constexpr char program_version[] = SETUP_VERSION;
 
 // Besides the list, a screen holds the root line and the help line, and
 // the window its frame, a blank row above and below its grid, the gap above

@@ -22,7 +22,7 @@ std::string usage_hint(const std::string &name)
 
 std::string version_line(const std::string &name)
 {
-    return name + " (ZUNTAR) 1.99\n";
+    return name + " (ZUNTAR) " VEMBREL_VERSION "\n";
 }
 
 std::string array_text(const std::string &symbol, const std::string &bytes)

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The texts that the programs print or read, quoted in their manual pages,
 # come out of the formatter exactly: a stray macro name, a missing escape or a
-# typographic quote would change them.
-#   man-page-texts.sh PAGE
+# typographic quote would change them. The footer carries the version of
+# the page's program, under groff and mandoc alike.
+#   man-page-texts.sh PAGE VERSION
 set -u
-page=$1
+page=$1 version=$2
 name=$(basename "$page")
 
-# page <TAB> text that its formatted form must contain
+# page <TAB> text that its formatted form must contain, with @VERSION@ for
+# the version
 expected=$(grep -P "^\Q$name\E\t" <<'EOF_TABLE' | cut -f2-
 setup.8	ERROR - You must be root to run setup.
 setup.8	ERROR - No tool descriptions found in /etc/quarvel.d or /usr/share/quarvel/quarvel.d.
@@ -15,6 +17,8 @@ setup.8	Choose a Tool
 setup.8	Run Tool
 setup.8	Quit
 setup.8	/usr/share/locale/LL/LC_MESSAGES/setup.mo
+setup.8	SEE ALSO quarvel-check(1), system(3), quarvel.d(5), locale(7)
+quarvel.d.5	SEE ALSO msgfmt(1), quarvel-check(1), xgettext(1), access(2), bindtextdomain(3), dcgettext(3), setup(8)
 quarvel.d.5	/etc/quarvel.d
 quarvel.d.5	/usr/share/quarvel/quarvel.d
 quarvel.d.5	.rpmorig
@@ -30,7 +34,7 @@ vembrel.1	/* THIS CHUNK OF BYTES IS AUTOMATICALLY GENERATED */ unsigned char SYM
 vembrel.1	0x48, 0x69, 0x21 };
 vembrel.1	0x%02x
 vembrel.1	6N + 76
-vembrel.1	vembrel (ZUNTAR) 1.99
+vembrel.1	vembrel (ZUNTAR) @VERSION@
 vembrel.1	vembrel logo < $< > $@.tmp && mv $@.tmp $@
 vembrel.1	printf 'extern unsigned char logo[];\n#define LOGO_SIZE %s\n' \
 vembrel.1	vembrel_embed(<target> <symbol> <file>)
@@ -40,6 +44,7 @@ vembrel.1	vembrel: read error: REASON
 EOF_TABLE
 )
 [ -n "$expected" ] || { echo "no texts listed for $name"; exit 1; }
+expected=${expected//@VERSION@/$version}
 
 # Formatted as man(1) shows it, on lines long enough not to break; runs of
 # white space count as one blank.
@@ -54,4 +59,22 @@ while IFS= read -r text; do
     *) printf '%s does not show: %s\n' "$name" "$want"; status=1 ;;
   esac
 done <<<"$expected"
+
+# The footer, the last line of the page: the system and the version at
+# either end, the date of the page between them.
+footer_under() { # FORMATTER
+  case $1 in
+    groff) groff -Tutf8 -mandoc "$page" ;;
+    mandoc) mandoc -Tutf8 "$page" ;;
+  esac 2>&1 | col -bx | grep -v '^ *$' | tail -n 1 | tr -s ' '
+}
+for formatter in groff mandoc; do
+  footer=$(LC_ALL=C.UTF-8 footer_under "$formatter")
+  system=${footer%% *}
+  case $footer in
+    "$system $version "?*" $system $version") ;;
+    *) printf '%s: the footer under %s is not "SYSTEM %s DATE SYSTEM %s": %s\n' \
+      "$name" "$formatter" "$version" "$version" "$footer"; status=1 ;;
+  esac
+done
 exit "$status"

@@ -3,10 +3,10 @@
 # with find_package(vembrel) and vembrel_embed(), and runs its programs on
 # a sequence of contents of the embedded file: each time they must see the
 # file's bytes and size, and only the objects of the arrays are rebuilt.
-#   consumer.sh BUILD_DIR GENERATOR C_COMPILER CXX_COMPILER LANGUAGE...
+#   consumer.sh BUILD_DIR GENERATOR C_COMPILER CXX_COMPILER VEMBREL_VERSION LANGUAGE...
 set -euo pipefail
-build_dir=$1 generator=$2 c_compiler=$3 cxx_compiler=$4
-shift 4
+build_dir=$1 generator=$2 c_compiler=$3 cxx_compiler=$4 vembrel_version=$5
+shift 5
 languages=$(IFS=';'; echo "$*")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
@@ -73,7 +73,8 @@ check_rebuilt() {
 for byte in $(seq 0 255); do printf "\\$(printf %03o "$byte")"; done | write_blob
 cmake -S "$project" -B "$out" -G "$generator" \
   -DCMAKE_C_COMPILER="$c_compiler" -DCMAKE_CXX_COMPILER="$cxx_compiler" \
-  -DCONSUMER_LANGUAGES="$languages" -DCMAKE_PREFIX_PATH="$root/usr" > "$work/configure.log" 2>&1 || {
+  -DCONSUMER_LANGUAGES="$languages" -DCONSUMER_VEMBREL_VERSION="$vembrel_version" \
+  -DCMAKE_PREFIX_PATH="$root/usr" > "$work/configure.log" 2>&1 || {
   cat "$work/configure.log" >&2
   exit 1
 }

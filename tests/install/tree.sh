@@ -3,10 +3,10 @@
 # one, and compares the whole tree with the expected files, directories and
 # modes; the installed vembrel must run, and its pkg-config file must name
 # it. A fresh configuration must default to the prefix /usr.
-#   tree.sh SOURCE_DIR BUILD_DIR GENERATOR LANGUAGE...
+#   tree.sh SOURCE_DIR BUILD_DIR GENERATOR VEMBREL_VERSION LANGUAGE...
 set -euo pipefail
-source_dir=$1 build_dir=$2 generator=$3
-shift 3
+source_dir=$1 build_dir=$2 generator=$3 vembrel_version=$4
+shift 4
 languages=("$@")
 umask 022
 work=$(mktemp -d)
@@ -86,7 +86,7 @@ for prefix in /usr /opt/quarvel; do
   # Run by name, as a user does: the version line starts with that name.
   export PATH=$root$prefix/bin:$original_path
   version=$(vembrel --version 2>&1) || fail "$prefix: vembrel --version ended with status $?"
-  [ "$version" = "vembrel (ZUNTAR) 1.99" ] || fail "$prefix: vembrel --version printed: $version"
+  [ "$version" = "vembrel (ZUNTAR) $vembrel_version" ] || fail "$prefix: vembrel --version printed: $version"
   # The pkg-config file names the program of its own tree.
   named=$(PKG_CONFIG_PATH=$root$prefix/share/pkgconfig pkg-config --variable=vembrel vembrel) \
     || fail "$prefix: pkg-config finds no vembrel"

@@ -17,7 +17,7 @@ harness_drop_ins "$etc" "$harness_dir/usr"
 harness_start env HARNESS_VISIBLE=seen-by-tools "$SETUP_BINARY" ignored --arguments
 harness_wait_for "Choose a Tool"
 
-root_line="Text Mode Setup Utility 1.19.11$(printf '%21s') (C) 2026 Quarvel developers"
+root_line="Text Mode Setup Utility $(printf '%-28s' "$SETUP_VERSION") (C) 2026 Quarvel developers"
 harness_expect "root line" "$(harness_line 1)" "$root_line"
 harness_expect "help line" "$(harness_line 24)" \
   "    <Tab>/<Alt-Tab> between elements  |    Use <Enter> to edit a selection"

@@ -8,7 +8,7 @@ locales=${QUARVEL_TEST_LOCALES:-}
 harness_need_locale hi_IN
 harness_begin "$@"
 
-version_field="1.19.11$(printf '%21s')"
+version_field=$(printf '%-28s' "$SETUP_VERSION")
 # Each case: the translated root-line format, and the top line it gives:
 # cut after 1 and after 2 bytes of a character, and on a boundary.
 cases=(
@@ -30,7 +30,7 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
   format=${cases[i]} expected=${cases[i + 1]}
   name="case $((i / 2 + 1))"
   # shellcheck disable=SC2059 # the format under test
-  full=$(printf "$format" 1.19.11)
+  full=$(printf "$format" "$SETUP_VERSION")
   [ "$(bytes "$full")" -gt 80 ] || harness_fail "$name: the line fits in 80 bytes"
   [ "$(whole_characters_in_80_bytes "$full")" = "$expected" ] ||
     harness_fail "$name: the expected line is not the whole characters of the first 80 bytes"

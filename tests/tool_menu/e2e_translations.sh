@@ -68,7 +68,7 @@ for lang in "${languages[@]}"; do
   translated run "Run Tool"
   translated quit "Quit"
   # shellcheck disable=SC2059 # the translation is the format, as in setup
-  root_line=$(printf "$root_format_text" 1.19.11 | trim)
+  root_line=$(printf "$root_format_text" "$SETUP_VERSION" | trim)
   help_line=$(trim <<< "$help_line")
 
   harness_start env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LOCPATH="$locales" LANG="$locale" \

@@ -24,6 +24,9 @@
 # Waiting is by polling with a time-out, never by fixed pauses. A report
 # of a sanitized setup fails the test.
 #
+# SETUP_BINARY names the setup under test, SETUP_VERSION its version, as
+# the build passes them.
+#
 # With QUARVEL_SKIP_SYSTEM_TESTS=1, as in a package build, where neither
 # root nor a terminal can be counted on, every such test is skipped.
 
@@ -57,6 +60,7 @@ harness_need_locale() {
 
 harness_begin() {
   : "${SETUP_BINARY:?SETUP_BINARY must name the setup under test}"
+  : "${SETUP_VERSION:?SETUP_VERSION must give the version of the setup under test}"
   if [ "${1:-}" = --no-namespace ]; then
     shift
     harness_dir=$(mktemp -d)

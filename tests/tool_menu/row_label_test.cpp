@@ -1,4 +1,5 @@
 // Row labels and the root line of the menu screen.
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -57,11 +58,20 @@ TEST(FormatRowLabel, TrimsTheNameToOneBlankBeforeAndOneWhiteSpaceAfter)
 
 const char english_root_format[] = "Text Mode Setup Utility %-28s (C) 2026 Quarvel developers";
 
+// setup's version as the root line's format shows it: at least 28 columns,
+// filled with blanks.
+std::string version_field()
+{
+    std::string field = SETUP_VERSION;
+    field.resize(std::max<std::size_t>(field.size(), 28), ' ');
+    return field;
+}
+
 std::string root_line(const std::string &format)
 {
     char line[root_line_size + 16];
     std::memset(line, '@', sizeof line);
-    format_root_line(line, format.c_str(), "1.19.11");
+    format_root_line(line, format.c_str(), SETUP_VERSION);
     for (std::size_t i = root_line_size; i < sizeof line; ++i)
         EXPECT_EQ(line[i], '@') << "written past the root-line buffer at " << i;
     return line;
@@ -70,15 +80,15 @@ std::string root_line(const std::string &format)
 TEST(FormatRootLine, FillsExactly80ColumnsWithTheEnglishFormat)
 {
     std::string line = root_line(english_root_format);
-    EXPECT_EQ(line, "Text Mode Setup Utility 1.19.11" + std::string(21, ' ') +
-                        " (C) 2026 Quarvel developers");
+    EXPECT_EQ(line, "Text Mode Setup Utility " + version_field() + " (C) 2026 Quarvel developers");
     EXPECT_EQ(line.size(), 80u);
 }
 
 TEST(FormatRootLine, CutsALongLineAfter80Bytes)
 {
     EXPECT_EQ(root_line(std::string(100, 'x') + "%s"), std::string(80, 'x'));
-    EXPECT_EQ(root_line(std::string(78, 'x') + "%s"), std::string(78, 'x') + "1.");
+    EXPECT_EQ(root_line(std::string(78, 'x') + "%s"),
+              std::string(78, 'x') + version_field().substr(0, 2));
 }
 
 class RootLineInUtf8 : public testing::Test {
@@ -104,7 +114,7 @@ TEST_F(RootLineInUtf8, CutsAtTheLastWholeCharacter)
         {std::string(40, 'x') + std::string("ü") + std::string(40, 'y') + "%s",
          std::string(40, 'x') + "ü" + std::string(38, 'y')},
         {"Textmodus-Einrichtung %-28s (C) 2026 Quarvel-Entwickler",
-         "Textmodus-Einrichtung 1.19.11" + std::string(21, ' ') + " (C) 2026 Quarvel-Entwickler"},
+         "Textmodus-Einrichtung " + version_field() + " (C) 2026 Quarvel-Entwickler"},
         // A byte that starts no character is kept as it is.
         {std::string(70, 'x') + "\xff" + std::string(20, 'y') + "%s",
          std::string(70, 'x') + "\xff" + std::string(9, 'y')},

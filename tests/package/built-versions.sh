@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The built packages carry the versions of their programs: quarvel-setup the
+# project's, that of debian/changelog, and vembrel the one that its own
+# vembrel --version prints, run by name as a user runs it.
+#   built-versions.sh DIRECTORY SOURCE_DIR
+# DIRECTORY holds quarvel-setup_*.deb and vembrel_*.deb.
+set -euo pipefail
+dir=$1 source_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  status=1
+}
+
+# The version field of the package NAME in DIRECTORY, which holds one, as
+# contents.sh checks.
+package_version() {
+  dpkg-deb -f "$dir/$1"_*.deb Version
+}
+
+changelog_version=$(sed -n '1s/^[a-z0-9][a-z0-9.+-]* (\([^)]*\)) .*/\1/p' "$source_dir/debian/changelog")
+setup_version=$(package_version quarvel-setup)
+[ "$setup_version" = "$changelog_version" ] ||
+  fail "quarvel-setup has the version \"$setup_version\", debian/changelog \"$changelog_version\""
+
+dpkg-deb -x "$dir"/vembrel_*.deb "$work"
+version_line=$(PATH=$work/usr/bin:$PATH vembrel --version) || fail "vembrel --version ended with status $?"
+vembrel_version=$(package_version vembrel)
+[ "$version_line" = "vembrel (ZUNTAR) ${vembrel_version%+*}" ] &&
+  [ "${vembrel_version#*+}" = "$changelog_version" ] ||
+  fail "the package vembrel has the version \"$vembrel_version\", its program says: $version_line"
+exit "$status"
