@@ -35,8 +35,13 @@ vembrel.1	0x48, 0x69, 0x21 };
 vembrel.1	0x%02x
 vembrel.1	6N + 76
 vembrel.1	vembrel (ZUNTAR) @VERSION@
-vembrel.1	vembrel logo < $< > $@.tmp && mv $@.tmp $@
-vembrel.1	printf 'extern unsigned char logo[];\n#define LOGO_SIZE %s\n' \
+vembrel.1	logo.inc: logo.png ; vembrel logo < logo.png > $@.tmp && mv $@.tmp $@
+vembrel.1	pkg-config --variable=vembrel vembrel
+vembrel.1	vembrel = find_program(vembrel_dep.get_variable(pkgconfig: 'vembrel'))
+vembrel.1	unsigned char logo[102] = "\211PNG...";
+vembrel.1	ld -r -b binary -z noexecstack -o logo.o logo.png
+vembrel.1	.section .note.GNU-stack, "", @progbits
+vembrel.1	#embed "logo.png"
 vembrel.1	vembrel_embed(<target> <symbol> <file>)
 vembrel.1	extern unsigned char <symbol>[]; extern const size_t <symbol>_size;
 vembrel.1	vembrel: write error: REASON
