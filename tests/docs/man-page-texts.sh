@@ -26,7 +26,9 @@ quarvel.d.5	.rpmsave
 quarvel.d.5	.rpmnew
 quarvel.d.5	/usr/share/locale/LL/LC_MESSAGES/DOMAIN.mo
 quarvel.d.5	/usr/sbin/mytool||Network settings|||mytool|# a comment
-quarvel.d.5	sed 's/[#\r].*//' mytool | awk -F'[|]+' '
+quarvel.d.5	sed 's/[#\r].*//' mytool | awk -F'[|]+' -v date="$(date -u '+%Y-%m-%d %H:%M+0000')" '
+quarvel.d.5	msginit --no-translator -l de -i mytool.pot -o de.po
+quarvel.d.5	install -m 0644 /usr/share/doc/quarvel-setup/examples/quarvel.d/* \
 quarvel.d.5	printf "msgid \"%s\"\nmsgstr \"\"\n\n", $i
 vembrel.1	vembrel [OPTIONS] SYMBOL-NAME
 vembrel.1	Try ``vembrel --help'' for more information.
