@@ -40,17 +40,21 @@ bytes=$(cat "$dir"/* | wc -c)
 
 source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 
+# The two contenders, timed by name.
+run_catalogue() { LC_ALL=$locale "$bench" "$dir" > "$work/report"; }
+run_cat() { cat "$dir"/* > /dev/null; }
+
 # The two take turns, so that a slow moment of the machine hits both
 # alike; the first round warms the caches.
-catalogue_times= cat_times= gather_times= prepare_times=
+catalogue_times='' cat_times='' gather_times='' prepare_times=''
 for ((round = 0; round <= repetitions; ++round)); do
-  t=$(time_of 'LC_ALL=$locale "$bench" "$dir" > "$work/report"')
+  t=$(time_of run_catalogue)
   read -r gathered prepared gather prepare < "$work/report"
   if [ "$gathered" -ne "$entries" ] || [ "$prepared" -ne "$entries" ]; then
     echo "catalogue.sh: gathered $gathered and kept $prepared entries, not $entries" >&2
     exit 1
   fi
-  c=$(time_of 'cat "$dir"/* > /dev/null')
+  c=$(time_of run_cat)
   if [ "$round" -gt 0 ]; then
     catalogue_times+="$t " cat_times+="$c "
     gather_times+="$gather " prepare_times+="$prepare "
@@ -89,7 +93,7 @@ make_pairs() {
 }
 make_pairs 1 "$work/pairs"
 make_pairs 0 "$work/different"
-pairs_times= different_times=
+pairs_times='' different_times=''
 for ((round = 0; round <= repetitions; ++round)); do
   LC_ALL=$locale "$bench" "$work/pairs" > "$work/report"
   read -r gathered prepared gather pairs < "$work/report"

@@ -1,8 +1,9 @@
-# cmake -DFRESH=<extracted.pot> -DTEMPLATE=<setup.pot> -P refresh-template.cmake
+# Puts a fresh extraction in place of the template when its texts changed.
 #
-# Puts a fresh extraction in place of the template, unless the two differ in
-# nothing but their creation date: a template whose texts did not change
-# stays untouched.
+#   cmake -DFRESH=<extracted.pot> -DTEMPLATE=<setup.pot> -P refresh-template.cmake
+#
+# The two are compared without their creation dates: a template whose texts
+# did not change stays untouched.
 set(changed TRUE)
 if(EXISTS "${TEMPLATE}")
   file(READ "${FRESH}" fresh)

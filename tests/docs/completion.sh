@@ -8,6 +8,8 @@ script=$1
 framework=/usr/share/bash-completion/bash_completion
 [ -r "$framework" ] || { echo "bash-completion is not installed ($framework)"; exit 1; }
 
+# Neither is followed: the framework lies outside the tree, and the script
+# under test comes as an argument.
 # shellcheck source=/dev/null
 source "$framework" || exit 1
 # shellcheck source=/dev/null

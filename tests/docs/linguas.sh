@@ -4,7 +4,7 @@
 #   linguas.sh PO-DIR
 set -u
 cd "$1" || exit 1
-listed=$(sed 's/#.*//' LINGUAS | tr -s ' \t' '\n\n' | sed '/^$/d' | sort)
+listed=$(sed 's/#.*//' LINGUAS | tr -s ' \t' '\n' | sed '/^$/d' | sort)
 present=$(for po in *.po; do [ -e "$po" ] && basename "$po" .po; done | sort)
 if [ "$listed" != "$present" ]; then
   diff -u --label LINGUAS --label '*.po' <(printf '%s\n' "$listed") <(printf '%s\n' "$present")

@@ -28,6 +28,8 @@ fail() { printf '%s: %s\n' "$lang" "$*"; status=1; }
   { fail "no catalogue $locale_dir/$lang/LC_MESSAGES/setup.mo"; exit 1; }
 
 # The template's header names no character set yet; its texts are UTF-8.
+# The inner sh expands $MSGEXEC_MSGID, set by msgexec for each message.
+# shellcheck disable=SC2016
 mapfile -d '' msgids < <(sed 's/charset=CHARSET/charset=UTF-8/' "$pot" |
   msgexec -i - sh -c 'printf "%s\0" "$MSGEXEC_MSGID"')
 declare -A text
@@ -47,7 +49,8 @@ for msgid in "$root_line" "$help_line" "$run_button" "$quit_button" "$window_tit
 done
 [ "$status" -eq 0 ] || exit "$status"
 
-# shellcheck disable=SC2059 # the translation is the format, as in setup
+# The translation is the format, as in setup.
+# shellcheck disable=SC2059
 root=$(printf "${text[$root_line]}" "$version")
 [ "$(bytes "$root")" -le 80 ] || fail "root line over 80 bytes, setup cuts it: $root"
 [ "$(columns "$root")" -le 80 ] || fail "root line over 80 columns: $root"

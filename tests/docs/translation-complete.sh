@@ -28,7 +28,9 @@ if ! grep -qx "\"Language: $lang\\\\n\"" "$po"; then
   status=1
 fi
 
-# Every conversion, in order, the same in msgid and msgstr.
+# Every conversion, in order, the same in msgid and msgstr. The inner sh
+# expands its own variables, $MSGEXEC_MSGID set by msgexec among them.
+# shellcheck disable=SC2016
 output=$(LC_ALL=C.UTF-8 msgexec -i "$po" sh -c '
   [ -n "$MSGEXEC_MSGID" ] || exit 0
   conversions() { grep -o "%\([0-9]*[$]\)\?[-+ #0]*[0-9*]*\(\.[0-9*]*\)\?[hlLqjzt]*[a-zA-Z%]" | tr "\n" " "; }

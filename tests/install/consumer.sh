@@ -70,7 +70,7 @@ check_rebuilt() {
   check_programs "$what"
 }
 
-for byte in $(seq 0 255); do printf "\\$(printf %03o "$byte")"; done | write_blob
+for byte in $(seq 0 255); do printf '%b' "\\$(printf %03o "$byte")"; done | write_blob
 cmake -S "$project" -B "$out" -G "$generator" \
   -DCMAKE_C_COMPILER="$c_compiler" -DCMAKE_CXX_COMPILER="$cxx_compiler" \
   -DCONSUMER_LANGUAGES="$languages" -DCONSUMER_VEMBREL_VERSION="$vembrel_version" \

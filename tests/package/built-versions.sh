@@ -29,7 +29,8 @@ setup_version=$(package_version quarvel-setup)
 dpkg-deb -x "$dir"/vembrel_*.deb "$work"
 version_line=$(PATH=$work/usr/bin:$PATH vembrel --version) || fail "vembrel --version ended with status $?"
 vembrel_version=$(package_version vembrel)
-[ "$version_line" = "vembrel (ZUNTAR) ${vembrel_version%+*}" ] &&
-  [ "${vembrel_version#*+}" = "$changelog_version" ] ||
+if [ "$version_line" != "vembrel (ZUNTAR) ${vembrel_version%+*}" ] ||
+  [ "${vembrel_version#*+}" != "$changelog_version" ]; then
   fail "the package vembrel has the version \"$vembrel_version\", its program says: $version_line"
+fi
 exit "$status"

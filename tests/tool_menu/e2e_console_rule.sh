@@ -9,8 +9,9 @@ harness_begin "$@"
 
 # A console device to stand for the terminal: the terminal's
 # pseudo-terminal is bound over it inside the namespace.
-console=$(ls -d /dev/tty63 /dev/tty[0-9]* 2>/dev/null | head -n 1)
-if [ -z "$console" ]; then
+consoles=(/dev/tty[0-9]*)
+console=${consoles[0]}
+if [ ! -e "$console" ]; then
   echo "no console device node to bind over" >&2
   exit 77
 fi

@@ -6,12 +6,12 @@ source "$(dirname "$0")/harness.sh"
 harness_begin "$@"
 
 # Seconds allowed to reach the menu: catches a hang, it is no speed goal.
-harness_timeout=20
+terminal_timeout=20
 
 # setup runs without the capabilities that let root read any file, so that
 # a file of mode 000 is unreadable to it as to anyone else.
-no_override=(setpriv --inh-caps=-dac_override,-dac_read_search
-  --bounding-set=-dac_override,-dac_read_search)
+no_override=(setpriv '--inh-caps=-dac_override,-dac_read_search'
+  '--bounding-set=-dac_override,-dac_read_search')
 
 # Each case: its name, then the labels it adds to the menu and the labels
 # that must stay off the screen, both separated by ";".
@@ -106,8 +106,8 @@ run_case() {
 
   local start=$EPOCHREALTIME
   harness_start "${no_override[@]}" env -u LC_ALL -u LANGUAGE LANG=C.UTF-8 "$SETUP_BINARY"
-  harness_poll harness_shows "Choose a Tool" ||
-    harness_fail "$name: no menu within $harness_timeout s"
+  terminal_wait_for "Choose a Tool" ||
+    harness_fail "$name: no menu within $terminal_timeout s"
   awk -v name="$name" -v s="$start" -v e="$EPOCHREALTIME" \
     'BEGIN { printf "%s: menu after %.1f s\n", name, e - s }'
 
@@ -128,7 +128,7 @@ run_case() {
   harness_expect "$name: status" "$(harness_status)" 0
 }
 
-all_makers= all_shows= all_hides=
+all_makers='' all_shows='' all_hides=''
 for ((i = 0; i < ${#cases[@]}; i += 3)); do
   run_case "${cases[i]}" "${cases[i]}" "${cases[i + 1]}" "${cases[i + 2]}"
   all_makers+=" ${cases[i]}"

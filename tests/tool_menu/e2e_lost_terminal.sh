@@ -13,7 +13,7 @@ harness_drop_ins "$harness_dir/etc" ""
 # killed by the signal.
 harness_start --ignore-hangup "$SETUP_BINARY"
 harness_wait_for "Choose a Tool"
-"${harness_tmux[@]}" kill-server
+terminal_end
 harness_wait_for_exit
 harness_expect "status" "$(harness_status)" 1
 harness_expect "tools run" "$(cat "$harness_log")" ""

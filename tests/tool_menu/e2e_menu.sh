@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The menu at 80x24: its screen, running tools by Enter, "Run Tool" and F12
 # with the screen suspended, and "Quit".
+
 source "$(dirname "$0")/harness.sh"
 harness_begin "$@"
 

@@ -3,6 +3,7 @@
 # Hindi, where a character takes 3 bytes: the top line of the screen ends
 # after the last whole character within those 80 bytes, with no broken
 # character after it.
+
 source "$(dirname "$0")/harness.sh"
 locales=${QUARVEL_TEST_LOCALES:-}
 harness_need_locale hi_IN

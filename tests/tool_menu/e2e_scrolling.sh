@@ -2,6 +2,7 @@
 # On 24 lines a window holds 12 rows of tools. A longer list scrolls inside
 # a listbox of 12 rows, so the buttons, the root line and the help line
 # stay in view and every tool stays reachable.
+
 source "$(dirname "$0")/harness.sh"
 harness_begin "$@"
 

@@ -60,6 +60,8 @@ translated() {
   printf -v "$1" '%s' "$translation"
 }
 
+# translated sets the variables that it is given by name.
+# shellcheck disable=SC2154
 for lang in "${languages[@]}"; do
   locale=${locale_of[$lang]}.UTF-8
   translated root_format_text "$root_format"

@@ -1,6 +1,8 @@
-# Bash library for end-to-end tests of setup in a real terminal: a private
-# mount namespace whose drop-in directories hold the test's fixtures, and a
-# tmux terminal of 80x24 to drive the menu.
+# Bash library for the end-to-end tests of setup in a real terminal.
+#
+# It runs each test in a private mount namespace whose drop-in directories
+# hold the test's fixtures (scripts/private_mounts.sh), and drives the menu
+# in a tmux terminal of 80x24 (scripts/terminal.sh).
 #
 #   harness_need_locale NAME      skips the test without the locale NAME.UTF-8
 #   harness_begin "$@"            first call of a test; with --no-namespace
@@ -12,17 +14,24 @@
 #   harness_release               lets a command held by --hold start
 #   harness_terminal              the terminal's device, e.g. /dev/pts/3
 #   harness_wait_for TEXT         waits until the screen shows TEXT
+#   harness_wait_until_gone TEXT  waits until the screen no longer shows it
 #   harness_wait_for_exit         waits until CMD has ended
+#   harness_status                prints the status CMD ended with
 #   harness_keys KEY...           types keys (tmux send-keys names)
 #   harness_screen                prints the screen, one line per row
 #   harness_line N                prints row N of the screen, from 1
 #   harness_expect WHAT ACTUAL EXPECTED
+#   harness_expect_terminal_restored WHAT
+#                                 the terminal settings are as before CMD
 #   harness_fail MESSAGE          ends the test as failed
 #
+# A wait that times out fails the test: after $terminal_timeout seconds,
+# HARNESS_TIMEOUT or else 15. The functions of scripts/terminal.sh act on
+# the same terminal: terminal_wait_for waits without failing the test, and
+# terminal_end ends the terminal under the command.
 # The test runs as root (in a user namespace of its own where started by
-# another user) and is skipped, with status 77, where that cannot be.
-# Waiting is by polling with a time-out, never by fixed pauses. A report
-# of a sanitized setup fails the test.
+# another user) and is skipped, with status 77, where that cannot be. A
+# report of a sanitized setup fails the test.
 #
 # SETUP_BINARY names the setup under test, SETUP_VERSION its version, as
 # the build passes them.
@@ -41,11 +50,12 @@ fi
 unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
 export LANG=C.UTF-8
 
-source "$(dirname "${BASH_SOURCE[0]}")/private_mounts.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private_mounts.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/terminal.sh"
 
 harness_etc=/etc/quarvel.d
 harness_usr=/usr/share/quarvel/quarvel.d
-harness_timeout=${HARNESS_TIMEOUT:-15}
+terminal_timeout=${HARNESS_TIMEOUT:-15}
 harness_failures=0
 
 # Skips the test unless the locale NAME.UTF-8, made by make_test_locales.sh
@@ -60,6 +70,10 @@ harness_need_locale() {
 
 harness_begin() {
   : "${SETUP_BINARY:?SETUP_BINARY must name the setup under test}"
+  # setup reads only description files that nobody but root may write, so
+  # the fixtures get the modes a package gives them (0644), whatever the
+  # caller's umask; inside the namespace the test is root, their owner.
+  umask 022
   : "${SETUP_VERSION:?SETUP_VERSION must give the version of the setup under test}"
   if [ "${1:-}" = --no-namespace ]; then
     shift
@@ -76,7 +90,6 @@ harness_begin() {
   harness_log=$harness_dir/tool.log
   : > "$harness_log"
   harness_terminals=0
-  harness_tmux=(true)
 }
 
 # Runs the test in its namespace, then checks that the host's drop-in
@@ -126,7 +139,7 @@ harness_check_sanitizer_reports() {
 }
 
 harness_end() {
-  "${harness_tmux[@]}" kill-server 2>/dev/null
+  terminal_end
   harness_check_sanitizer_reports
   if [ -n "${private_mounts_scratch:-}" ]; then
     private_mounts_cleanup
@@ -178,7 +191,7 @@ TOOL
 # --ignore-hangup starts it with the hang-up signal ignored; --hold lets it
 # wait for harness_release, so the terminal can be prepared first.
 harness_start() {
-  local stdin=/dev/stdin stdout=/dev/stdout stderr=/dev/stderr hangup= hold=
+  local stdin=/dev/stdin stdout=/dev/stdout stderr=/dev/stderr hangup='' hold=''
   while :; do
     case $1 in
       --hold) hold=1; shift ;;
@@ -189,9 +202,10 @@ harness_start() {
       *) break ;;
     esac
   done
-  "${harness_tmux[@]}" kill-server 2>/dev/null
+  # The terminal before ends first, so that nothing writes to the files
+  # of its command any more.
+  terminal_end
   harness_terminals=$((harness_terminals + 1))
-  harness_tmux=(tmux -S "$harness_dir/tmux.$harness_terminals" -f /dev/null)
   rm -f "$harness_dir/status" "$harness_dir/stty.before" "$harness_dir/stty.after"
   rm -f "$harness_dir/go"
   [ -z "$hold" ] && : > "$harness_dir/go"
@@ -208,7 +222,7 @@ echo "$status" > "$dir/status"
 echo "command ended"
 exec sleep 3600
 WRAPPER
-  "${harness_tmux[@]}" new-session -d -s test -x 80 -y 24 -- \
+  terminal_start "$harness_dir/tmux.$harness_terminals" \
     bash "$harness_dir/wrapper" "$harness_dir" "$stdin" "$stdout" "$stderr" "$hangup" "$@"
 }
 
@@ -216,45 +230,25 @@ harness_release() {
   : > "$harness_dir/go"
 }
 
-harness_screen() {
-  "${harness_tmux[@]}" capture-pane -p -t test 2>/dev/null
-}
+# The test's terminal, as scripts/terminal.sh drives it.
+harness_screen() { terminal_screen; }
+harness_keys() { terminal_keys "$@"; }
+harness_terminal() { terminal_device; }
 
 harness_line() {
   harness_screen | sed -n "${1}p"
 }
 
-harness_keys() {
-  "${harness_tmux[@]}" send-keys -t test "$@"
-}
-
-# The device of the terminal's pseudo-terminal, e.g. /dev/pts/3.
-harness_terminal() {
-  "${harness_tmux[@]}" display-message -p -t test '#{pane_tty}'
-}
-
-# Polls until the condition (a command) holds; false after the time-out.
-harness_poll() {
-  local deadline=$((SECONDS + harness_timeout))
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
-
-harness_shows() { harness_screen | grep -qF -- "$1"; }
-harness_hides() { ! harness_screen | grep -qF -- "$1"; }
-
 harness_wait_for() {
-  harness_poll harness_shows "$1" || harness_fail "the screen never showed \"$1\""
+  terminal_wait_for "$1" || harness_fail "the screen never showed \"$1\""
 }
 
 harness_wait_until_gone() {
-  harness_poll harness_hides "$1" || harness_fail "the screen kept showing \"$1\""
+  terminal_wait_until_gone "$1" || harness_fail "the screen kept showing \"$1\""
 }
 
 harness_wait_for_exit() {
-  harness_poll test -s "$harness_dir/status" || harness_fail "the command did not end"
+  terminal_poll test -s "$harness_dir/status" || harness_fail "the command did not end"
 }
 
 harness_status() { cat "$harness_dir/status"; }

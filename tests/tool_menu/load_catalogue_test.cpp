@@ -30,8 +30,13 @@ protected:
     std::string etc = scratch / "etc";
     std::string usr = scratch / "usr";
 
+    // setup reads only files that root owns and nobody else may write, so
+    // the fixtures are written as root with the modes a package gives them.
     void SetUp() override
     {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "setup reads only root's files: run the test as root";
+        umask(022);
         std::filesystem::create_directories(etc);
         std::filesystem::create_directories(usr);
     }
@@ -196,8 +201,6 @@ TEST_F(LoadCatalogue, EndsACutLongLineAtItsLineFeed)
 // nobody else may write count; links are followed to what they name.
 TEST_F(LoadCatalogue, ReadsOnlyFilesThatRootOwnsAndNobodyElseMayWrite)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "changing a file's owner needs root";
     const uid_t other_user = 65534;
     const struct {
         const char *name;

@@ -1,5 +1,8 @@
-# Bash library: runs a script in a private mount namespace in which chosen
-# directories show other contents, so that /etc and /usr stay untouched.
+# Bash library: runs a script in a private mount namespace, the host untouched.
+#
+# Inside the namespace chosen directories show other contents, so that /etc
+# and /usr stay as they are. Used by the terminal tests of setup and by its
+# demo.
 #
 #   private_mounts_enter "$@"     at the top of a script: runs the script
 #                                 again inside the namespace, then exits
@@ -8,11 +11,12 @@
 #   private_mounts_show DIR SRC   makes DIR show the directory SRC
 #   private_mounts_link PATH DEST makes PATH a symbolic link to DEST
 #   private_mounts_release        undoes every private_mounts_show and link
+#   private_mounts_cleanup        releases, then removes the scratch directory
 #   $private_mounts_scratch       a directory on a tmpfs of the namespace
 #
 # Processes still at work in a directory do not keep it from being
-# unmounted. Inside the namespace the script is root: really, or in a user namespace
-# of its own when started by another user.
+# unmounted. Inside the namespace the script is root: really, or in a user
+# namespace of its own when started by another user.
 
 private_mounts_done=()
 private_mounts_overlays=()
@@ -62,22 +66,26 @@ private_mounts_in_overlay() {
   return 1
 }
 
-# Makes directory $1 exist without touching the host: an overlay over its
-# nearest existing parent, whose upper layer lies in the scratch directory,
-# gets the missing directories.
+# Lays an overlay over the existing directory $1 whose upper layer lies in
+# the scratch directory: from then on, what is made or removed under $1
+# lands there and not on the host.
+private_mounts_overlay() {
+  local lower=$1 layer=$private_mounts_scratch/layer${#private_mounts_overlays[@]}
+  mkdir -p "$layer/upper" "$layer/work"
+  mount -t overlay overlay -o "lowerdir=$lower,upperdir=$layer/upper,workdir=$layer/work" \
+    "$lower" || return 1
+  private_mounts_overlays+=("$lower")
+  private_mounts_done+=("$lower")
+}
+
+# Makes directory $1 exist without touching the host: the missing
+# directories are made in an overlay over its nearest existing parent.
 private_mounts_make_dir() {
-  local target=$1 base layer
+  local target=$1 base
   base=$(private_mounts_existing_base "$target")
   [ "$base" = "$target" ] && return 0
-  if private_mounts_in_overlay "$base"; then
-    mkdir -p "$target"
-    return
-  fi
-  layer=$private_mounts_scratch/layer${#private_mounts_overlays[@]}
-  mkdir -p "$layer/upper${target#"$base"}" "$layer/work"
-  mount -t overlay overlay -o "lowerdir=$base,upperdir=$layer/upper,workdir=$layer/work" "$base"
-  private_mounts_overlays+=("$base")
-  private_mounts_done+=("$base")
+  private_mounts_in_overlay "$base" || private_mounts_overlay "$base" || return 1
+  mkdir -p "$target"
 }
 
 private_mounts_show() {
@@ -96,19 +104,11 @@ private_mounts_release() {
 }
 
 # Makes $1 a symbolic link to $2 without touching the host: its parent
-# directory gets an overlay whose upper layer lies in the scratch directory,
-# and whatever stood at $1 is replaced there.
+# directory lies in an overlay, and whatever stood at $1 is replaced there.
 private_mounts_link() {
   local path=$1 parent
   parent=$(dirname "$path")
-  private_mounts_make_dir "$parent"
-  if ! private_mounts_in_overlay "$parent"; then
-    local layer=$private_mounts_scratch/layer${#private_mounts_overlays[@]}
-    mkdir -p "$layer/upper" "$layer/work"
-    mount -t overlay overlay -o "lowerdir=$parent,upperdir=$layer/upper,workdir=$layer/work" \
-      "$parent" || return 1
-    private_mounts_overlays+=("$parent")
-    private_mounts_done+=("$parent")
-  fi
+  private_mounts_make_dir "$parent" || return 1
+  private_mounts_in_overlay "$parent" || private_mounts_overlay "$parent" || return 1
   rm -rf "$path" && ln -s "$2" "$path"
 }
