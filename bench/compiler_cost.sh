@@ -26,16 +26,17 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/compiler-cost.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 head -c "$size" /dev/urandom > "$work/input"
 
+run_vembrel() { "$vembrel" blob < "$work/input" > "$work/array.c"; }
 vembrel_times=()
 for ((i = 0; i < repetitions; i++)); do
-  vembrel_times+=("$(time_of '"$vembrel" blob < "$work/input" > "$work/array.c"')")
+  vembrel_times+=("$(time_of run_vembrel)")
 done
 
 # The same bytes as one string literal of octal escapes, filling the
 # array exactly, so that C drops the terminating NUL.
 {
   printf 'unsigned char blob[%d] = "' "$size"
-  od -An -v -to1 -w"$size" "$work/input" | tr -d '\n' | tr ' ' '\\'
+  od -An -v -to1 -w"$size" "$work/input" | tr -d '\n' | tr ' ' '\134'
   printf '";\n'
 } > "$work/string.c"
 

@@ -17,7 +17,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-mandoc -T ascii "$page" | col -bx > page
+mandoc -T ascii "$page" | col -bx > formatted
 
 # The display that holds a line starting with the text $1, without its
 # indentation: the lines around that one that are blank or indented at
@@ -37,7 +37,7 @@ display_with() {
       while (line[first] == "") first++
       while (line[last] == "") last--
       for (i = first; i <= last; i++) print substr(line[i], depth + 1)
-    }' page
+    }' formatted
 }
 
 display_with "# Tools of the mytool package." > mytool ||
@@ -62,6 +62,8 @@ fi
 [ -s de.mo ] || fail "the recipe compiled no de.mo"
 
 expected=$(grep -v '^#' mytool | cut -d'|' -f2)
+# The inner sh expands $MSGEXEC_MSGID, which msgexec sets for each message.
+# shellcheck disable=SC2016
 msgids=$(msgexec -i mytool.pot sh -c 'printf "%s\n" "$MSGEXEC_MSGID"' | sed 1d)
 [ "$msgids" = "$expected" ] || fail "the template's msgids are [$msgids], not [$expected]"
 [ "$failures" -eq 0 ]
