@@ -125,8 +125,8 @@ std::vector<expected_entry> expected_entries(std::string_view bytes)
     while (!bytes.empty()) {
         std::size_t length = std::min(bytes.size(), longest_line);
         std::size_t feed = bytes.substr(0, length).find('\n');
-        bool ends_line = feed != std::string_view::npos || length == bytes.size() ||
-                         bytes[length] == '\n';
+        bool ends_line =
+            feed != std::string_view::npos || length == bytes.size() || bytes[length] == '\n';
         if (feed != std::string_view::npos)
             length = feed + 1;
         std::string_view piece = bytes.substr(0, length);

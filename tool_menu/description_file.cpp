@@ -69,7 +69,8 @@ bool cut_comment_and_line_end(line_piece &piece)
 int split_fields(char *text, std::string fields[used_field_count])
 {
     int count = 0;
-    for (char *field = std::strtok(text, "|"); field != nullptr; field = std::strtok(nullptr, "|")) {
+    for (char *field = std::strtok(text, "|"); field != nullptr;
+         field = std::strtok(nullptr, "|")) {
         if (count < used_field_count)
             fields[count] = field;
         ++count;

@@ -22,11 +22,11 @@ enum class line_verdict {
 
 // One line (or piece) and its verdict.
 struct description_line {
-    int number = 0;                // the physical line, counted from 1
-    bool is_piece = false;         // part of a line longer than longest_line_piece
+    int number = 0;         // the physical line, counted from 1
+    bool is_piece = false;  // part of a line longer than longest_line_piece
     line_verdict verdict = line_verdict::no_field;
-    int field_count = 0;           // every field found, those after the fourth too
-    tool_entry entry;              // the fields as setup uses them, once there is a field
+    int field_count = 0;  // every field found, those after the fourth too
+    tool_entry entry;     // the fields as setup uses them, once there is a field
 };
 
 using description_line_handler = std::function<void(const description_line &)>;

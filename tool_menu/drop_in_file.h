@@ -13,7 +13,7 @@ enum class file_verdict {
     cannot_open,
     not_regular_file,
     not_owned_by_root,
-    writable_by_others,   // group or others may write it
+    writable_by_others,  // group or others may write it
 };
 
 // The mark in path that has setup pass the entry over ("/.", ".rpmnew",

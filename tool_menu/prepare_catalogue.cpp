@@ -36,10 +36,9 @@ void sort_entries(tool_catalogue &catalogue)
 // Keeps the first entry of every run of byte-equal names, in one pass.
 void remove_repeats(tool_catalogue &catalogue)
 {
-    auto repeats = std::unique(catalogue.begin(), catalogue.end(),
-                               [](const tool_entry &kept, const tool_entry &next) {
-                                   return kept.name == next.name;
-                               });
+    auto repeats = std::unique(
+        catalogue.begin(), catalogue.end(),
+        [](const tool_entry &kept, const tool_entry &next) { return kept.name == next.name; });
     catalogue.erase(repeats, catalogue.end());
 }
 

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "drop_in_file.h"
-#include "entry_printer.h"
+#include "entry_view.h"
 #include "test_support.h"
 #include "tool_catalogue.h"
 
@@ -44,7 +44,7 @@ protected:
     tool_catalogue load() const { return load_tool_catalogue_from({etc, usr}); }
 
     static tool_entry entry(const std::string &name, const std::string &command,
-                              const std::string &file_name = "tools")
+                            const std::string &file_name = "tools")
     {
         return {name, command, setup_domain, default_dir, file_name};
     }
@@ -147,7 +147,7 @@ TEST_F(LoadCatalogue, TestsRelativeCommandsFromTheWorkingDirectory)
     std::vector<tool_entry> loaded = load();
     std::filesystem::current_path(previous);
     EXPECT_EQ(loaded, (std::vector<tool_entry>{entry("Relative", "bin/tool"),
-                                                 entry("Dotted", "./bin/tool --x")}));
+                                               entry("Dotted", "./bin/tool --x")}));
 }
 
 // fgets reads 2047 bytes at a time: a longer line is read in pieces, each
@@ -168,7 +168,7 @@ TEST_F(LoadCatalogue, ReadsLinesLongerThan2047BytesInPieces)
 
     std::string long_name(2043, 'n');
     EXPECT_EQ(loaded, (std::vector<tool_entry>{entry(long_name, "./t"), entry("abcdef", "./t"),
-                                                 entry(long_name, "./t"), entry("after", "./t")}));
+                                               entry(long_name, "./t"), entry("after", "./t")}));
 }
 
 // A comment or a cut at CR hides the whole rest of its physical line, also
@@ -208,9 +208,9 @@ TEST_F(LoadCatalogue, ReadsOnlyFilesThatRootOwnsAndNobodyElseMayWrite)
         mode_t mode;
         bool listed;
     } cases[] = {
-        {"root-0644", 0, 0644, true},           {"root-0600", 0, 0600, true},
-        {"root-0664", 0, 0664, false},          {"root-0666", 0, 0666, false},
-        {"root-0646", 0, 0646, false},          {"other-user-0644", other_user, 0644, false},
+        {"root-0644", 0, 0644, true},  {"root-0600", 0, 0600, true},
+        {"root-0664", 0, 0664, false}, {"root-0666", 0, 0666, false},
+        {"root-0646", 0, 0646, false}, {"other-user-0644", other_user, 0644, false},
     };
     std::vector<std::string> expected;
     for (const auto &c : cases) {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "entry_printer.h"
+#include "entry_view.h"
 #include "test_support.h"
 #include "tool_catalogue.h"
 
@@ -21,7 +21,7 @@ tool_catalogue prepared(tool_catalogue catalogue)
 
 // An entry whose domain has no catalogue, so its name stays as it is.
 tool_entry tool(const std::string &name, const std::string &file_name,
-                  const std::string &command = "/bin/true")
+                const std::string &command = "/bin/true")
 {
     return {name, command, "no-such-domain", "/nonexistent", file_name};
 }
@@ -38,7 +38,7 @@ TEST(PrepareCatalogue, KeepsTheEntryFromTheFileNameThatCollatesFirst)
     EXPECT_EQ(prepared({tool("Network", "zz-network", "/bin/etc-network"), tool("Alpha", "alpha"),
                         tool("Network", "aa-network", "/bin/usr-network")}),
               (tool_catalogue{tool("Alpha", "alpha"),
-                                         tool("Network", "aa-network", "/bin/usr-network")}));
+                              tool("Network", "aa-network", "/bin/usr-network")}));
 }
 
 // Equal names from one file name in both directories compare equal; the
@@ -49,20 +49,19 @@ TEST(PrepareCatalogue, KeepsTheEntryGatheredFirstAmongEqualOnes)
     for (int i = 0; i < 40; ++i)
         gathered.push_back(
             tool("Tool " + std::to_string(i % 4), "same", "/bin/" + std::to_string(i)));
-    EXPECT_EQ(prepared(gathered), (tool_catalogue{tool("Tool 0", "same", "/bin/0"),
-                                                             tool("Tool 1", "same", "/bin/1"),
-                                                             tool("Tool 2", "same", "/bin/2"),
-                                                             tool("Tool 3", "same", "/bin/3")}));
+    EXPECT_EQ(prepared(gathered),
+              (tool_catalogue{tool("Tool 0", "same", "/bin/0"), tool("Tool 1", "same", "/bin/1"),
+                              tool("Tool 2", "same", "/bin/2"), tool("Tool 3", "same", "/bin/3")}));
 }
 
 TEST(PrepareCatalogue, RemovesRepeatedNamesComparedByteForByte)
 {
-    EXPECT_EQ(prepared({tool("Label", "d"), tool(" Label", "a"), tool("Label", "c"),
-                        tool("Label", "b"), tool("Label ", "e"), tool("Other", "f", "/bin/same"),
-                        tool("Another", "g", "/bin/same")}),
-              (tool_catalogue{tool(" Label", "a"), tool("Another", "g", "/bin/same"),
-                                         tool("Label", "b"), tool("Label ", "e"),
-                                         tool("Other", "f", "/bin/same")}));
+    EXPECT_EQ(
+        prepared({tool("Label", "d"), tool(" Label", "a"), tool("Label", "c"), tool("Label", "b"),
+                  tool("Label ", "e"), tool("Other", "f", "/bin/same"),
+                  tool("Another", "g", "/bin/same")}),
+        (tool_catalogue{tool(" Label", "a"), tool("Another", "g", "/bin/same"), tool("Label", "b"),
+                        tool("Label ", "e"), tool("Other", "f", "/bin/same")}));
 }
 
 TEST(PrepareCatalogue, LeavesASingleEntryAsItIs)
@@ -105,7 +104,7 @@ TEST_F(TranslatedCatalogue, CollatesUnderTheLocale)
     EXPECT_EQ(
         prepared({tool("b", "1"), tool("B", "2"), tool("a", "3"), tool("A", "4"), tool("Ä", "5")}),
         (tool_catalogue{tool("a", "3"), tool("A", "4"), tool("Ä", "5"), tool("b", "1"),
-                                   tool("B", "2")}));
+                        tool("B", "2")}));
 }
 
 TEST_F(TranslatedCatalogue, TranslatesEachNameThroughItsOwnDomainAndDirectory)
@@ -124,10 +123,10 @@ TEST_F(TranslatedCatalogue, TranslatesEachNameThroughItsOwnDomainAndDirectory)
                   entry("Disk usage", "tools-b", b, "3"), entry("Untranslated", "tools-a", a, "4"),
                   entry("Network", "tools-a", a, "5"), entry("Net", "tools-a", a, "6")}),
         (tool_catalogue{entry("Datenträger", "tools-a", elsewhere, "2"),
-                                   entry("Netz", "tools-a", a, "5"),
-                                   entry("Plattenbelegung", "tools-a", a, "1"),
-                                   entry("Speicherbelegung", "tools-b", b, "3"),
-                                   entry("Untranslated", "tools-a", a, "4")}));
+                        entry("Netz", "tools-a", a, "5"),
+                        entry("Plattenbelegung", "tools-a", a, "1"),
+                        entry("Speicherbelegung", "tools-b", b, "3"),
+                        entry("Untranslated", "tools-a", a, "4")}));
 }
 
 // The menu's own texts come from the domain "setup", which each entry of
