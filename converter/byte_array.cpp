@@ -1,3 +1,4 @@
+// Streams the bytes of a descriptor into the array text, in blocks of input and pieces of text.
 #include "byte_array.h"
 
 #include <unistd.h>
@@ -130,7 +131,7 @@ conversion_result convert_byte_array(int input_fd, int output_fd, const char *sy
             output.append(symbol_name, std::strlen(symbol_name));
             output.append(header_end, sizeof header_end - 1);
             // The first value has no separator.
-            output.append(value_digits(bytes[0]), text_per_value - 2);
+            output.append(value_without_separator(bytes[0]), text_per_value - 2);
             ++bytes;
             --count;
             ++converted;

@@ -1,3 +1,4 @@
+// Parses vembrel's options and prints its usage text, usage hint and version line.
 #include "command_line.h"
 
 #include <getopt.h>
@@ -29,10 +30,14 @@ constexpr char usage_text[] = "Usage: %s [OPTIONS] SYMBOL-NAME\n"
                               "Report bugs to <%s>.\n";
 constexpr char usage_hint[] = "Try ``%s --help'' for more information.\n";
 constexpr char version_line[] = "%s (%s) %s\n";
-constexpr char package_word[] = "ZUNTAR";
+constexpr char package_name[] = "ZUNTAR";
 constexpr char package_version[] = VEMBREL_VERSION;
 constexpr char bug_report_address[] = VEMBREL_BUG_REPORT_ADDRESS;
 
+// Only h and V do anything. s, n and v, and m and r with their argument,
+// are known to the parser so that they are refused quietly: each ends with
+// the usage hint alone, where a letter the parser does not know gets its
+// "invalid option" line first.
 constexpr char short_options[] = "snm:r:hVv";
 constexpr option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -42,7 +47,7 @@ constexpr option long_options[] = {
 
 [[noreturn]] void print_version_and_exit()
 {
-    if (dprintf(STDOUT_FILENO, version_line, program_name(), package_word, package_version) < 0)
+    if (dprintf(STDOUT_FILENO, version_line, program_name(), package_name, package_version) < 0)
         exit_on_stream_error("write", errno);
     std::exit(0);
 }

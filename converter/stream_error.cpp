@@ -1,3 +1,4 @@
+// Reports a failed read or write of vembrel on standard error.
 #include "stream_error.h"
 
 #include <cstdio>

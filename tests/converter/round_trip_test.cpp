@@ -1,5 +1,5 @@
-// The array text is C: the system's C compiler builds it into a program
-// that writes the bytes back, and they come back unchanged.
+// The array text is C that gives the bytes back: the system's C compiler builds it
+// into a program that writes them out again, unchanged.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,11 +21,43 @@ const char round_trip_program[] =
     "#endif\n"
     "}\n";
 
-class round_trip : public testing::TestWithParam<std::size_t> {};
-
-TEST_P(round_trip, gives_back_the_bytes)
+// Passes when the bytes are the same; otherwise tells both lengths and the
+// first place where they differ, with the bytes there.
+testing::AssertionResult same_bytes(const char *actual_expression, const char *expected_expression,
+                                    const std::string &actual, const std::string &expected)
 {
-    std::size_t size = GetParam();
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    auto around = [at](const std::string &bytes) {
+        return testing::PrintToString(bytes.substr(at, 16));
+    };
+    return testing::AssertionFailure()
+           << actual_expression << " (" << actual.size() << " bytes) and " << expected_expression
+           << " (" << expected.size() << " bytes) differ from byte " << at
+           << " on: " << around(actual) << " against " << around(expected);
+}
+
+struct round_trip_case {
+    const char *name;
+    std::size_t size;
+};
+
+const round_trip_case cases[] = {
+    {"Empty", 0},
+    {"OneByte", 1},
+    {"SixteenBytes", 16},
+    {"SeventeenBytes", 17},
+    {"OneMibAndThreeBytes", (std::size_t{1} << 20) + 3},
+};
+
+class RoundTrip : public testing::TestWithParam<round_trip_case> {};
+
+TEST_P(RoundTrip, GivesBackTheBytes)
+{
+    std::size_t size = GetParam().size;
     std::string bytes = random_bytes(size, static_cast<unsigned>(size) + 42);
     program_outcome converted = run_program(vembrel_run({"blob"}, bytes));
     ASSERT_EQ(converted.status, 0) << converted.errors;
@@ -50,13 +82,12 @@ TEST_P(round_trip, gives_back_the_bytes)
     back.argv = {program};
     program_outcome written_back = run_program(back);
     EXPECT_EQ(written_back.status, 0);
-    EXPECT_TRUE(written_back.output == bytes) << "the bytes came back changed";
+    EXPECT_PRED_FORMAT2(same_bytes, written_back.output, bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(vembrel, round_trip,
-                         testing::Values(0, 1, 16, 17, (std::size_t{1} << 20) + 3),
-                         [](const testing::TestParamInfo<std::size_t> &info) {
-                             return std::to_string(info.param) + "_bytes";
+INSTANTIATE_TEST_SUITE_P(Vembrel, RoundTrip, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<round_trip_case> &info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Runs programs for the tests, feeding and capturing their standard streams.
 #include "run_program.h"
 
 #include <fcntl.h>

@@ -1,5 +1,5 @@
-// Running programs from the tests: exec with any argv[0] and environment,
-// with standard streams that the test chooses or captures.
+// Runs programs from the tests, with any argv[0] and environment, and standard
+// streams that the test chooses or captures.
 #pragma once
 
 #include <sys/types.h>
@@ -8,44 +8,44 @@
 #include <string>
 #include <vector>
 
-/// What to run, and with which standard streams.
+// What to run, and with which standard streams.
 struct program_run {
-    std::string path;               ///< file to execute
-    std::vector<std::string> argv;  ///< the whole argv, argv[0] included
-    /// The whole environment; without one, the test's own is passed on.
+    std::string path;               // file to execute
+    std::vector<std::string> argv;  // the whole argv, argv[0] included
+    // The whole environment; without one, the test's own is passed on.
     std::optional<std::vector<std::string>> environment;
-    std::string input;   ///< standard input, when input_fd is -1
-    int input_fd = -1;   ///< otherwise standard input
-    int output_fd = -1;  ///< standard output; -1 captures it
+    std::string input;   // standard input, when input_fd is -1
+    int input_fd = -1;   // otherwise standard input
+    int output_fd = -1;  // standard output; -1 captures it
 };
 
-/// How a run ended.
+// How a run ended.
 struct program_outcome {
-    std::string output;  ///< captured standard output
-    std::string errors;  ///< captured standard error
-    int status;          ///< exit status, or 128 + the signal that ended it
+    std::string output;  // captured standard output
+    std::string errors;  // captured standard error
+    int status;          // exit status, or 128 + the signal that ended it
 };
 
-/// Runs the program to its end, feeding and capturing the streams.
+// Runs the program to its end, feeding and capturing the streams.
 program_outcome run_program(const program_run &run);
 
-/// Starts path with argv and environment (the test's own if null) on the
-/// three given descriptors; returns the process ID.
+// Starts path with argv and environment (the test's own if null) on the
+// three given descriptors; returns the process ID.
 pid_t start_program(const std::string &path, const std::vector<std::string> &argv,
                     const std::vector<std::string> *environment, int input_fd, int output_fd,
                     int error_fd);
 
-/// Waits for the process; returns its exit status, or 128 + signal.
+// Waits for the process; returns its exit status, or 128 + signal.
 int wait_for_program(pid_t pid);
 
-/// A run of the vembrel under test with argv[0] "vembrel", the given
-/// arguments, an empty environment and the given input.
+// A run of the vembrel under test with argv[0] "vembrel", the given
+// arguments, an empty environment and the given input.
 program_run vembrel_run(std::vector<std::string> arguments, std::string input = "");
 
-/// count pseudo-random bytes, the same for the same seed.
+// count pseudo-random bytes, the same for the same seed.
 std::string random_bytes(std::size_t count, unsigned seed);
 
-/// A fresh directory that is removed with everything in it at the end.
+// A fresh directory that is removed with everything in it at the end.
 class temporary_directory {
 public:
     temporary_directory();
@@ -54,12 +54,12 @@ public:
     temporary_directory &operator=(const temporary_directory &) = delete;
 
     const std::string &path() const { return path_; }
-    /// Writes a file in the directory; returns its path.
+    // Writes a file in the directory; returns its path.
     std::string write_file(const std::string &name, const std::string &content) const;
 
 private:
     std::string path_;
 };
 
-/// The whole content of a file.
+// The whole content of a file.
 std::string read_file(const std::string &path);
