@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "byte_array.h"
+#include "case_name.h"
 #include "expected_text.h"
 #include "failing_input.h"
+#include "random_bytes.h"
 #include "run_program.h"
+#include "vembrel_run.h"
 
 namespace {
 
@@ -61,10 +64,7 @@ TEST_P(ArrayTextExample, IsWrittenExactly)
     EXPECT_EQ(outcome.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vembrel, ArrayTextExample, testing::ValuesIn(examples),
-                         [](const testing::TestParamInfo<example> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vembrel, ArrayTextExample, testing::ValuesIn(examples), case_name);
 
 TEST(ArrayText, OneByteGives86Bytes)
 {

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "expected_text.h"
 #include "run_program.h"
+#include "vembrel_run.h"
 
 namespace {
 
@@ -158,9 +160,6 @@ TEST_P(CommandLine, GivesExpectedStreamsAndStatus)
     EXPECT_EQ(outcome.status, c.expected_status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vembrel, CommandLine, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<command_line_case> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vembrel, CommandLine, testing::ValuesIn(cases), case_name);
 
 }  // namespace

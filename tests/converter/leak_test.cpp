@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
+#include "random_bytes.h"
 #include "run_program.h"
+#include "vembrel_run.h"
 
 namespace {
 
@@ -58,10 +61,7 @@ TEST_P(Leaks, NoneAtExit)
         close(fd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vembrel, Leaks, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<leak_case> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vembrel, Leaks, testing::ValuesIn(cases), case_name);
 
 // Without the runtime in the binary the cases above would prove nothing.
 TEST(LeakCheck, RunsInTheBinaryUnderTest)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "random_bytes.h"
 #include "run_program.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "case_name.h"
 #include "program_name.h"
 
 namespace {
@@ -66,10 +67,7 @@ TEST_P(ProgramNameRecording, RecordsNameInsideArgv0)
               c.sets_short_name ? program_name() : short_name_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vembrel, ProgramNameRecording, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<name_case> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vembrel, ProgramNameRecording, testing::ValuesIn(cases), case_name);
 
 TEST(ProgramNameDeathTest, NullArgv0WritesItsMessageAndAborts)
 {

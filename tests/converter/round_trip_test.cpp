@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "case_name.h"
+#include "random_bytes.h"
 #include "run_program.h"
+#include "temporary_directory.h"
+#include "vembrel_run.h"
 
 namespace {
 
@@ -85,9 +89,6 @@ TEST_P(RoundTrip, GivesBackTheBytes)
     EXPECT_PRED_FORMAT2(same_bytes, written_back.output, bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vembrel, RoundTrip, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<round_trip_case> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vembrel, RoundTrip, testing::ValuesIn(cases), case_name);
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "expected_text.h"
 #include "failing_input.h"
+#include "random_bytes.h"
 #include "run_program.h"
+#include "vembrel_run.h"
 
 namespace {
 
@@ -113,9 +116,6 @@ TEST_P(StreamError, IsReportedWithStatus1)
             close(fd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vembrel, StreamError, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<stream_case> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vembrel, StreamError, testing::ValuesIn(cases), case_name);
 
 }  // namespace

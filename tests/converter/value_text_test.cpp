@@ -4,7 +4,7 @@
 #include <string>
 
 #include "expected_text.h"
-#include "run_program.h"
+#include "random_bytes.h"
 #include "value_text.h"
 
 namespace {

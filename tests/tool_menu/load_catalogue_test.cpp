@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue_view.h"
-#include "test_support.h"
+#include "temporary_directory.h"
 #include "tool_catalogue.h"
 
 namespace {
@@ -24,8 +24,8 @@ const std::string default_dir = "/usr/share/locale";
 
 class LoadCatalogue : public testing::Test {
 protected:
-    scratch_dir scratch;
-    std::string tool = scratch.write_program("bin/tool");
+    temporary_directory scratch;
+    std::string tool = scratch.write_script("bin/tool");
     std::string etc = scratch / "etc";
     std::string usr = scratch / "usr";
 
@@ -62,7 +62,7 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
     };
     std::vector<std::string> expected;
     for (const auto &c : cases) {
-        scratch.write("etc/" + std::string(c.file_name), tool + "|label\n");
+        scratch.write_file("etc/" + std::string(c.file_name), tool + "|label\n");
         if (c.read)
             expected.emplace_back(c.file_name);
     }
@@ -80,13 +80,13 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
 TEST_F(LoadCatalogue, ReadsOnlyRegularFilesAndLinksToThem)
 {
     std::string line = tool + "|label\n";
-    scratch.write("etc/plain", line);
-    std::string elsewhere = scratch.write("elsewhere", line);
+    scratch.write_file("etc/plain", line);
+    std::string elsewhere = scratch.write_file("elsewhere", line);
     ASSERT_EQ(symlink(elsewhere.c_str(), (etc + "/linked").c_str()), 0);
     ASSERT_EQ(mkfifo((etc + "/fifo").c_str(), 0644), 0);
     ASSERT_EQ(symlink("/dev/zero", (etc + "/zero").c_str()), 0);
     ASSERT_EQ(symlink((scratch / "missing").c_str(), (etc + "/dangling").c_str()), 0);
-    scratch.write("etc/subdir/tools", line);
+    scratch.write_file("etc/subdir/tools", line);
 
     std::vector<std::string> read;
     for (const entry_fields &entry : load())
@@ -97,7 +97,7 @@ TEST_F(LoadCatalogue, ReadsOnlyRegularFilesAndLinksToThem)
 
 TEST_F(LoadCatalogue, SplitsLinesIntoFieldsByTheFileFormat)
 {
-    std::string plain = scratch.write("bin/plain", "not a program\n");
+    std::string plain = scratch.write_file("bin/plain", "not a program\n");
     const std::string &t = tool;
     const struct {
         std::string content;
@@ -131,7 +131,7 @@ TEST_F(LoadCatalogue, SplitsLinesIntoFieldsByTheFileFormat)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "file content: " << testing::PrintToString(c.content));
-        std::string file = scratch.write("etc/tools", c.content);
+        std::string file = scratch.write_file("etc/tools", c.content);
         EXPECT_EQ(load(), c.entries);
         std::filesystem::remove(file);
     }
@@ -139,7 +139,7 @@ TEST_F(LoadCatalogue, SplitsLinesIntoFieldsByTheFileFormat)
 
 TEST_F(LoadCatalogue, TestsRelativeCommandsFromTheWorkingDirectory)
 {
-    scratch.write("etc/tools", "bin/tool|Relative\n./bin/tool --x|Dotted\ntool|Elsewhere\n");
+    scratch.write_file("etc/tools", "bin/tool|Relative\n./bin/tool --x|Dotted\ntool|Elsewhere\n");
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
     std::vector<entry_fields> loaded = load();
@@ -152,12 +152,12 @@ TEST_F(LoadCatalogue, TestsRelativeCommandsFromTheWorkingDirectory)
 // taken as a line of its own.
 TEST_F(LoadCatalogue, ReadsLinesLongerThan2047BytesInPieces)
 {
-    scratch.write_program("t");
+    scratch.write_script("t");
     std::string first = "./t|" + std::string(2043, 'n');
     std::string second = "./t|abcdef";
     ASSERT_EQ(first.size(), 2047u);
     ASSERT_EQ(second.size(), 10u);
-    scratch.write("etc/tools", first + second + "\n" + first + "\n./t|after\n");
+    scratch.write_file("etc/tools", first + second + "\n" + first + "\n./t|after\n");
 
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
@@ -184,9 +184,9 @@ std::vector<std::string> listing_order(const std::string &directory)
 TEST_F(LoadCatalogue, GathersDirectoriesInOrderFilesInListingOrderLinesInFileOrder)
 {
     for (const char *name : {"one", "two", "three", "four"})
-        scratch.write("etc/" + std::string(name),
-                      tool + "|" + name + " 1\n" + tool + "|" + name + " 2\n");
-    scratch.write("usr/aaa", tool + "|usr\n");
+        scratch.write_file("etc/" + std::string(name),
+                           tool + "|" + name + " 1\n" + tool + "|" + name + " 2\n");
+    scratch.write_file("usr/aaa", tool + "|usr\n");
 
     std::vector<entry_fields> expected;
     for (const std::string &name : listing_order(etc)) {
@@ -199,7 +199,7 @@ TEST_F(LoadCatalogue, GathersDirectoriesInOrderFilesInListingOrderLinesInFileOrd
 
 TEST_F(LoadCatalogue, PassesOverMissingDirectories)
 {
-    scratch.write("usr/tools", tool + "|usr\n");
+    scratch.write_file("usr/tools", tool + "|usr\n");
     std::string missing = scratch / "missing";
     const char *directories[] = {missing.c_str(), usr.c_str(), missing.c_str()};
     EXPECT_EQ(fields_of(load_tool_catalogue_from(directories, 3)),
@@ -210,8 +210,8 @@ TEST_F(LoadCatalogue, GathersNothingFromEmptyOrMissingDirectoriesOrSkippedFiles)
 {
     EXPECT_EQ(load_tool_catalogue_from(nullptr, 0).count, 0);
     EXPECT_EQ(load().size(), 0u);
-    scratch.write("etc/.hidden", tool + "|hidden\n");
-    scratch.write("etc/comments", "# nothing\n\n|||\n/nonexistent|x\n");
+    scratch.write_file("etc/.hidden", tool + "|hidden\n");
+    scratch.write_file("etc/comments", "# nothing\n\n|||\n/nonexistent|x\n");
     EXPECT_EQ(load().size(), 0u);
     std::filesystem::remove_all(etc);
     std::filesystem::remove_all(usr);

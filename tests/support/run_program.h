@@ -37,29 +37,3 @@ pid_t start_program(const std::string &path, const std::vector<std::string> &arg
 
 // Waits for the process; returns its exit status, or 128 + signal.
 int wait_for_program(pid_t pid);
-
-// A run of the vembrel under test with argv[0] "vembrel", the given
-// arguments, an empty environment and the given input.
-program_run vembrel_run(std::vector<std::string> arguments, std::string input = "");
-
-// count pseudo-random bytes, the same for the same seed.
-std::string random_bytes(std::size_t count, unsigned seed);
-
-// A fresh directory that is removed with everything in it at the end.
-class temporary_directory {
-public:
-    temporary_directory();
-    ~temporary_directory();
-    temporary_directory(const temporary_directory &) = delete;
-    temporary_directory &operator=(const temporary_directory &) = delete;
-
-    const std::string &path() const { return path_; }
-    // Writes a file in the directory; returns its path.
-    std::string write_file(const std::string &name, const std::string &content) const;
-
-private:
-    std::string path_;
-};
-
-// The whole content of a file.
-std::string read_file(const std::string &path);
