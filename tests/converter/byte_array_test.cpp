@@ -1,7 +1,6 @@
 // The array text: short examples through the real binary, and the writer in process
 // at every size that matters to its blocks.
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "case_name.h"
 #include "expected_text.h"
 #include "failing_input.h"
+#include "memory_file.h"
 #include "random_bytes.h"
 #include "run_program.h"
 #include "vembrel_run.h"
@@ -74,26 +74,6 @@ TEST(ArrayText, OneByteGives86Bytes)
 // In process, through descriptors: memory files, or a pipe filled in
 // pieces of changing sizes, so that reads end anywhere in a line.
 
-int memory_file(const std::string &content)
-{
-    int fd = memfd_create("vembrel-test", MFD_CLOEXEC);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-    lseek(fd, 0, SEEK_SET);
-    return fd;
-}
-
-std::string contents(int fd)
-{
-    std::string text;
-    char buffer[65536];
-    lseek(fd, 0, SEEK_SET);
-    ssize_t count;
-    while ((count = read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(count));
-    return text;
-}
-
 struct conversion {
     std::string text;
     conversion_result result;
@@ -103,7 +83,7 @@ conversion convert(int input_fd, const std::string &symbol)
 {
     int output_fd = memory_file("");
     conversion_result result = convert_byte_array(input_fd, output_fd, symbol.c_str());
-    conversion converted{contents(output_fd), result};
+    conversion converted{contents_of(output_fd), result};
     close(output_fd);
     return converted;
 }

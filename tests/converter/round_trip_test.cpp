@@ -7,6 +7,7 @@
 #include "case_name.h"
 #include "random_bytes.h"
 #include "run_program.h"
+#include "same_bytes.h"
 #include "temporary_directory.h"
 #include "vembrel_run.h"
 
@@ -24,25 +25,6 @@ const char round_trip_program[] =
     "  return 0;\n"
     "#endif\n"
     "}\n";
-
-// Passes when the bytes are the same; otherwise tells both lengths and the
-// first place where they differ, with the bytes there.
-testing::AssertionResult same_bytes(const char *actual_expression, const char *expected_expression,
-                                    const std::string &actual, const std::string &expected)
-{
-    if (actual == expected)
-        return testing::AssertionSuccess();
-    std::size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
-        ++at;
-    auto around = [at](const std::string &bytes) {
-        return testing::PrintToString(bytes.substr(at, 16));
-    };
-    return testing::AssertionFailure()
-           << actual_expression << " (" << actual.size() << " bytes) and " << expected_expression
-           << " (" << expected.size() << " bytes) differ from byte " << at
-           << " on: " << around(actual) << " against " << around(expected);
-}
 
 struct round_trip_case {
     const char *name;
