@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "descriptor_io.h"
 #include "stream_error.h"
 #include "value_text.h"
 
@@ -56,7 +57,7 @@ public:
         if (output_capacity - used_ < length) {
             flush();
             if (output_capacity < length) {
-                write_all(text, length);
+                write_text(text, length);
                 return;
             }
         }
@@ -66,22 +67,15 @@ public:
 
     void flush()
     {
-        write_all(output_block, used_);
+        write_text(output_block, used_);
         used_ = 0;
     }
 
 private:
-    void write_all(const char *text, std::size_t length)
+    void write_text(const char *text, std::size_t length)
     {
-        while (error_ == 0 && length > 0) {
-            ssize_t written = write(fd_, text, length);
-            if (written >= 0) {
-                text += written;
-                length -= static_cast<std::size_t>(written);
-            } else if (errno != EINTR) {
-                error_ = errno;
-            }
-        }
+        if (error_ == 0)
+            error_ = write_all(fd_, text, length);
     }
 
     int fd_;
@@ -114,12 +108,10 @@ conversion_result convert_byte_array(int input_fd, int output_fd, const char *sy
     std::uint64_t converted = 0;
 
     while (output.error() == 0) {
-        ssize_t got = read(input_fd, input_block, sizeof input_block);
+        ssize_t got = read_some(input_fd, input_block, sizeof input_block);
         if (got == 0)
             break;
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
             result.read_error = errno;
             break;
         }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "descriptor_io.h"
 #include "program_name.h"
 #include "stream_error.h"
 
@@ -45,11 +46,25 @@ constexpr option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// Writes text of length bytes, as asprintf made it, to standard output and
+// ends the process with status 0; a failed asprintf or write ends it with a
+// write error instead.
+[[noreturn]] void print_and_exit(char *text, int length)
+{
+    if (length < 0)
+        exit_on_stream_error("write", errno);
+    int error_number = write_all(STDOUT_FILENO, text, static_cast<std::size_t>(length));
+    std::free(text);
+    if (error_number != 0)
+        exit_on_stream_error("write", error_number);
+    std::exit(0);
+}
+
 [[noreturn]] void print_version_and_exit()
 {
-    if (dprintf(STDOUT_FILENO, version_line, program_name(), package_name, package_version) < 0)
-        exit_on_stream_error("write", errno);
-    std::exit(0);
+    char *text = nullptr;
+    int length = asprintf(&text, version_line, program_name(), package_name, package_version);
+    print_and_exit(text, length);
 }
 
 }  // namespace
@@ -57,11 +72,11 @@ constexpr option long_options[] = {
 void print_usage_and_exit(int status)
 {
     if (status == 0) {
-        if (dprintf(STDOUT_FILENO, usage_text, program_name(), bug_report_address) < 0)
-            exit_on_stream_error("write", errno);
-    } else {
-        std::fprintf(stderr, usage_hint, program_name());
+        char *text = nullptr;
+        int length = asprintf(&text, usage_text, program_name(), bug_report_address);
+        print_and_exit(text, length);
     }
+    std::fprintf(stderr, usage_hint, program_name());
     std::exit(status);
 }
 

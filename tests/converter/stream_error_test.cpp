@@ -18,7 +18,7 @@
 namespace {
 
 enum class input_kind { bytes, directory, write_only, fails_after_bytes };
-enum class output_kind { captured, full_device, read_only };
+enum class output_kind { captured, full_device, non_blocking_full_device, read_only };
 
 struct stream_case {
     const char *name;
@@ -44,6 +44,9 @@ const stream_case cases[] = {
      "", no_space, 1},
     {"LongArrayToFullDevice", {"blob"}, input_kind::bytes, megabyte, output_kind::full_device,
      "", no_space, 1},
+    // A full device is not a busy one: the write fails, and waiting would not help.
+    {"LongArrayToNonBlockingFullDevice", {"blob"}, input_kind::bytes, megabyte,
+     output_kind::non_blocking_full_device, "", no_space, 1},
     {"UsageToFullDevice", {"--help"}, input_kind::bytes, "", output_kind::full_device,
      "", no_space, 1},
     {"VersionToFullDevice", {"-V"}, input_kind::bytes, "", output_kind::full_device,
@@ -101,6 +104,8 @@ TEST_P(StreamError, IsReportedWithStatus1)
     int output_fd = -1;
     if (c.output == output_kind::full_device)
         output_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    else if (c.output == output_kind::non_blocking_full_device)
+        output_fd = open("/dev/full", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     else if (c.output == output_kind::read_only)
         output_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (output_fd >= 0)

@@ -2,6 +2,7 @@
 // streams that the test chooses or captures.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -35,5 +36,7 @@ pid_t start_program(const std::string &path, const std::vector<std::string> &arg
                     const std::vector<std::string> *environment, int input_fd, int output_fd,
                     int error_fd);
 
-// Waits for the process; returns its exit status, or 128 + signal.
-int wait_for_program(pid_t pid);
+// Waits for the process; returns its exit status, or 128 + signal. Where
+// usage is given, it receives the resources that the process used, its
+// processor time among them.
+int wait_for_program(pid_t pid, rusage *usage = nullptr);
