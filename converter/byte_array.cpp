@@ -5,10 +5,10 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "descriptor_io.h"
+#include "process_end.h"
 #include "stream_error.h"
 #include "value_text.h"
 
@@ -154,6 +154,6 @@ void write_byte_array(const char *symbol_name)
     if (result.read_error != 0)
         report_stream_error("read", result.read_error);
     if (result.write_error != 0)
-        report_stream_error("write", result.write_error);
-    std::exit(result.read_error != 0 || result.write_error != 0 ? 1 : 0);
+        exit_on_stream_error("write", result.write_error);
+    close_output_and_exit(result.read_error != 0 ? 1 : 0);
 }

@@ -16,7 +16,7 @@ struct conversion_result {
 // in constant memory; not reentrant.
 conversion_result convert_byte_array(int input_fd, int output_fd, const char *symbol_name);
 
-// Converts standard input to standard output and ends the process: with
-// status 0, or with status 1 after a message for a failed read and one for
-// a failed write.
+// Converts standard input to standard output, closes standard output and
+// ends the process: with status 0, or with status 1 after a message for a
+// failed read and one for a failed write or close.
 [[noreturn]] void write_byte_array(const char *symbol_name);

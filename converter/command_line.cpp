@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "descriptor_io.h"
+#include "process_end.h"
 #include "program_name.h"
 #include "stream_error.h"
 
@@ -57,7 +58,7 @@ constexpr option long_options[] = {
     std::free(text);
     if (error_number != 0)
         exit_on_stream_error("write", error_number);
-    std::exit(0);
+    close_output_and_exit(0);
 }
 
 [[noreturn]] void print_version_and_exit()

@@ -3,7 +3,8 @@
 
 // Prints the usage text on standard output (status 0) or the usage hint on
 // standard error (any other status) and ends the process with that status.
-// A failed write of the usage text ends the process with status 1 instead.
+// A failed write of the usage text, or a failed close of standard output
+// after it, ends the process with status 1 instead.
 [[noreturn]] void print_usage_and_exit(int status);
 
 // Parses the options with getopt_long and applies the operand rule. Acts on
