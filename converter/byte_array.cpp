@@ -9,6 +9,7 @@
 
 #include "descriptor_io.h"
 #include "process_end.h"
+#include "same_file.h"
 #include "stream_error.h"
 #include "value_text.h"
 
@@ -149,6 +150,9 @@ conversion_result convert_byte_array(int input_fd, int output_fd, const char *sy
 
 void write_byte_array(const char *symbol_name)
 {
+    // Converting a file into itself would read back its own output without end.
+    if (input_is_output(STDIN_FILENO, STDOUT_FILENO))
+        exit_on_stream_problem("input file is output file");
     conversion_result result = convert_byte_array(STDIN_FILENO, STDOUT_FILENO, symbol_name);
     // The read may have failed first, and the trailer's write after it.
     if (result.read_error != 0)

@@ -18,5 +18,7 @@ conversion_result convert_byte_array(int input_fd, int output_fd, const char *sy
 
 // Converts standard input to standard output, closes standard output and
 // ends the process: with status 0, or with status 1 after a message for a
-// failed read and one for a failed write or close.
+// failed read and one for a failed write or close. Where standard input is
+// the file that standard output writes to, and not at its end, it writes
+// nothing and ends with status 1 after saying so.
 [[noreturn]] void write_byte_array(const char *symbol_name);
