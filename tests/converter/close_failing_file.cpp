@@ -32,6 +32,9 @@ constexpr char file_name[] = "file";
 
 close_failing_file::close_failing_file() : file_(mount_point_ / file_name)
 {
+    // Made first, so that its failure leaves nothing mounted.
+    if (pipe2(stop_, O_CLOEXEC) != 0)
+        fail("pipe2");
     device_ = open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (device_ < 0) {
         unavailable_ = std::string("cannot open /dev/fuse: ") + std::strerror(errno);
@@ -46,8 +49,6 @@ close_failing_file::close_failing_file() : file_(mount_point_ / file_name)
         return;
     }
     mounted_ = true;
-    if (pipe2(stop_, O_CLOEXEC) != 0)
-        fail("pipe2");
     server_ = std::thread(&close_failing_file::serve, this);
 }
 
