@@ -33,7 +33,9 @@ check() {
     echo "FAIL: $1: make failed" >&2
     exit 1
   }
-  ./viewer | cmp -s - logo.png || { echo "FAIL: $1: viewer does not write the bytes of logo.png" >&2; exit 1; }
+  ./viewer > seen.bin || { echo "FAIL: $1: viewer ended with status $?" >&2; exit 1; }
+  # cmp tells the first byte that differs, or which file ended first.
+  cmp seen.bin logo.png >&2 || { echo "FAIL: $1: viewer does not write the bytes of logo.png" >&2; exit 1; }
 }
 
 printf '\211PNG\r\n\032\n\0\0\0\rIHDR and so on' > logo.png
