@@ -48,6 +48,7 @@ vembrel.1	vembrel_embed(<target> <symbol> <file>)
 vembrel.1	extern unsigned char <symbol>[]; extern const size_t <symbol>_size;
 vembrel.1	vembrel: write error: REASON
 vembrel.1	vembrel: read error: REASON
+vembrel.1	vembrel: input file is output file
 EOF_TABLE
 )
 [ -n "$expected" ] || { echo "no texts listed for $name"; exit 1; }
