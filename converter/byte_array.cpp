@@ -1,12 +1,15 @@
+// Streams the bytes of a descriptor into the array text, in blocks of input and pieces of text.
 #include "byte_array.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
+#include "descriptor_io.h"
+#include "process_end.h"
+#include "same_file.h"
 #include "stream_error.h"
 #include "value_text.h"
 
@@ -55,7 +58,7 @@ public:
         if (output_capacity - used_ < length) {
             flush();
             if (output_capacity < length) {
-                write_all(text, length);
+                write_text(text, length);
                 return;
             }
         }
@@ -65,22 +68,15 @@ public:
 
     void flush()
     {
-        write_all(output_block, used_);
+        write_text(output_block, used_);
         used_ = 0;
     }
 
 private:
-    void write_all(const char *text, std::size_t length)
+    void write_text(const char *text, std::size_t length)
     {
-        while (error_ == 0 && length > 0) {
-            ssize_t written = write(fd_, text, length);
-            if (written >= 0) {
-                text += written;
-                length -= static_cast<std::size_t>(written);
-            } else if (errno != EINTR) {
-                error_ = errno;
-            }
-        }
+        if (error_ == 0)
+            error_ = write_all(fd_, text, length);
     }
 
     int fd_;
@@ -113,12 +109,10 @@ conversion_result convert_byte_array(int input_fd, int output_fd, const char *sy
     std::uint64_t converted = 0;
 
     while (output.error() == 0) {
-        ssize_t got = read(input_fd, input_block, sizeof input_block);
+        ssize_t got = read_some(input_fd, input_block, sizeof input_block);
         if (got == 0)
             break;
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
             result.read_error = errno;
             break;
         }
@@ -130,7 +124,7 @@ conversion_result convert_byte_array(int input_fd, int output_fd, const char *sy
             output.append(symbol_name, std::strlen(symbol_name));
             output.append(header_end, sizeof header_end - 1);
             // The first value has no separator.
-            output.append(value_digits(bytes[0]), text_per_value - 2);
+            output.append(value_without_separator(bytes[0]), text_per_value - 2);
             ++bytes;
             --count;
             ++converted;
@@ -156,11 +150,14 @@ conversion_result convert_byte_array(int input_fd, int output_fd, const char *sy
 
 void write_byte_array(const char *symbol_name)
 {
+    // Converting a file into itself would read back its own output without end.
+    if (input_is_output(STDIN_FILENO, STDOUT_FILENO))
+        exit_on_stream_problem("input file is output file");
     conversion_result result = convert_byte_array(STDIN_FILENO, STDOUT_FILENO, symbol_name);
     // The read may have failed first, and the trailer's write after it.
     if (result.read_error != 0)
         report_stream_error("read", result.read_error);
     if (result.write_error != 0)
-        report_stream_error("write", result.write_error);
-    std::exit(result.read_error != 0 || result.write_error != 0 ? 1 : 0);
+        exit_on_stream_error("write", result.write_error);
+    close_output_and_exit(result.read_error != 0 ? 1 : 0);
 }

@@ -1,5 +1,4 @@
-// vembrel: the bytes on standard input become a C array declaration of
-// unsigned char on standard output.
+// vembrel: the bytes on standard input become a C array of unsigned char on standard output.
 #include "byte_array.h"
 #include "command_line.h"
 #include "program_name.h"

@@ -1,3 +1,4 @@
+// Records the program name from argv[0], dropping a libtool wrapper's directory and "lt-".
 #include "program_name.h"
 
 #include <cerrno>

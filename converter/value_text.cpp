@@ -1,3 +1,4 @@
+// Formats the values of the array text, from a table or with SSSE3 shuffles.
 #include "value_text.h"
 
 #include <cstring>
@@ -33,18 +34,18 @@ constexpr value_table make_value_table()
     return table;
 }
 
-constexpr value_table value_table_text = make_value_table();
+constexpr value_table value_texts = make_value_table();
 
 }  // namespace
 
-const char *value_digits(unsigned char value)
+const char *value_without_separator(unsigned char value)
 {
-    return value_table_text.text[value] + 2;
+    return value_texts.text[value] + 2;
 }
 
 char *format_value(char *text, unsigned char value, std::size_t column)
 {
-    std::memcpy(text, value_table_text.text[value], copy_length);
+    std::memcpy(text, value_texts.text[value], copy_length);
     if (column == 0)
         text[1] = '\n';
     return text + text_per_value;
@@ -55,7 +56,7 @@ char *format_lines_with_table(char *text, const unsigned char *bytes, std::size_
     for (; count > 0; --count, bytes += values_per_line, text += text_per_line) {
 #pragma GCC unroll 16
         for (std::size_t i = 0; i < values_per_line; ++i)
-            std::memcpy(text + i * text_per_value, value_table_text.text[bytes[i]], copy_length);
+            std::memcpy(text + i * text_per_value, value_texts.text[bytes[i]], copy_length);
         text[1] = '\n';
     }
     return text;

@@ -1,41 +1,41 @@
-// The text of the values in vembrel's array: each byte becomes
-// "0x" and two lowercase hexadecimal digits, after its separator.
+// The text of each value in vembrel's array: "0x" and two lowercase hexadecimal digits,
+// after its separator.
 #pragma once
 
 #include <cstddef>
 
-/// Values per line of the array text.
+// Values per line of the array text.
 constexpr std::size_t values_per_line = 16;
 
-/// Length of one value with the separator before it: ", 0xhh" within a
-/// line, ",\n0xhh" for the first value of a line. (The first value of the
-/// array has no separator; the writer leaves it out.)
+// Length of one value with the separator before it: ", 0xhh" within a
+// line, ",\n0xhh" for the first value of a line. (The first value of the
+// array has no separator; the writer leaves it out.)
 constexpr std::size_t text_per_value = 6;
 
-/// Length of a whole line of values, with separators.
+// Length of a whole line of values, with separators.
 constexpr std::size_t text_per_line = values_per_line * text_per_value;
 
-/// Bytes that the formatters may write past the end of their text.
+// Bytes that the formatters may write past the end of their text.
 constexpr std::size_t text_overrun = 2;
 
-/// The 4 bytes "0xhh" of a value, without separator.
-const char *value_digits(unsigned char value);
+// The 4 bytes "0xhh" of a value, without separator.
+const char *value_without_separator(unsigned char value);
 
-/// Writes value with its separator, column being its place in its line
-/// (0 to 15); returns the end of the text.
+// Writes value with its separator, column being its place in its line
+// (0 to 15); returns the end of the text.
 char *format_value(char *text, unsigned char value, std::size_t column);
 
-/// Writes count whole lines, the values of bytes[0, 16 * count) with their
-/// separators; returns the end of the text. Uses the fastest formatter that
-/// the processor supports.
+// Writes count whole lines, the values of bytes[0, 16 * count) with their
+// separators; returns the end of the text. Uses the fastest formatter that
+// the processor supports.
 char *format_lines(char *text, const unsigned char *bytes, std::size_t count);
 
-/// The table-driven formatter that format_lines falls back on.
+// The table-driven formatter that format_lines falls back on.
 char *format_lines_with_table(char *text, const unsigned char *bytes, std::size_t count);
 
 #if defined(__x86_64__) || defined(__i386__)
 #define VEMBREL_HAVE_SSSE3_FORMATTER 1
-/// The formatter for processors with SSSE3; call it only where
-/// __builtin_cpu_supports("ssse3") is true.
+// The formatter for processors with SSSE3; call it only where
+// __builtin_cpu_supports("ssse3") is true.
 char *format_lines_with_ssse3(char *text, const unsigned char *bytes, std::size_t count);
 #endif

@@ -1,7 +1,6 @@
-// The array text: the documented examples through the real binary,
-// and the writer in process at every size that matters to its blocks.
+// The array text: short examples through the real binary, and the writer in process
+// at every size that matters to its blocks.
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,9 +11,13 @@
 #include <vector>
 
 #include "byte_array.h"
+#include "case_name.h"
 #include "expected_text.h"
 #include "failing_input.h"
+#include "memory_file.h"
+#include "random_bytes.h"
 #include "run_program.h"
+#include "vembrel_run.h"
 
 namespace {
 
@@ -41,20 +44,19 @@ struct example {
 };
 
 const example examples[] = {
-    {"empty", "", ""},
-    {"one_byte", counting_bytes(1), header + "0x00\n};\n"},
-    {"sixteen_bytes", counting_bytes(16), header + line_00 + "\n};\n"},
-    {"seventeen_bytes", counting_bytes(17), header + line_00 + ",\n0x10\n};\n"},
-    {"thirty_two_bytes", counting_bytes(32), header + line_00 + ",\n" + line_10 + "\n};\n"},
-    {"thirty_three_bytes", counting_bytes(33),
-     header + line_00 + ",\n" + line_10 + ",\n0x20\n};\n"},
-    {"lowercase_and_ff_is_a_value", std::string("\x00\xff\xab", 3),
+    {"Empty", "", ""},
+    {"OneByte", counting_bytes(1), header + "0x00\n};\n"},
+    {"SixteenBytes", counting_bytes(16), header + line_00 + "\n};\n"},
+    {"SeventeenBytes", counting_bytes(17), header + line_00 + ",\n0x10\n};\n"},
+    {"ThirtyTwoBytes", counting_bytes(32), header + line_00 + ",\n" + line_10 + "\n};\n"},
+    {"ThirtyThreeBytes", counting_bytes(33), header + line_00 + ",\n" + line_10 + ",\n0x20\n};\n"},
+    {"LowercaseDigitsAndFfIsAValue", std::string("\x00\xff\xab", 3),
      header + "0x00, 0xff, 0xab\n};\n"},
 };
 
-class array_text_example : public testing::TestWithParam<example> {};
+class ArrayTextExample : public testing::TestWithParam<example> {};
 
-TEST_P(array_text_example, is_written_exactly)
+TEST_P(ArrayTextExample, IsWrittenExactly)
 {
     program_outcome outcome = run_program(vembrel_run({"blob"}, GetParam().input));
     EXPECT_EQ(outcome.output, GetParam().expected);
@@ -62,38 +64,15 @@ TEST_P(array_text_example, is_written_exactly)
     EXPECT_EQ(outcome.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(vembrel, array_text_example, testing::ValuesIn(examples),
-                         [](const testing::TestParamInfo<example> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vembrel, ArrayTextExample, testing::ValuesIn(examples), case_name);
 
-TEST(array_text, one_byte_gives_86_bytes)
+TEST(ArrayText, OneByteGives86Bytes)
 {
     EXPECT_EQ(run_program(vembrel_run({"blob"}, std::string(1, '\0'))).output.size(), 86u);
 }
 
 // In process, through descriptors: memory files, or a pipe filled in
 // pieces of changing sizes, so that reads end anywhere in a line.
-
-int memory_file(const std::string &content)
-{
-    int fd = memfd_create("vembrel-test", MFD_CLOEXEC);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-    lseek(fd, 0, SEEK_SET);
-    return fd;
-}
-
-std::string contents(int fd)
-{
-    std::string text;
-    char buffer[65536];
-    lseek(fd, 0, SEEK_SET);
-    ssize_t count;
-    while ((count = read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(count));
-    return text;
-}
 
 struct conversion {
     std::string text;
@@ -104,7 +83,7 @@ conversion convert(int input_fd, const std::string &symbol)
 {
     int output_fd = memory_file("");
     conversion_result result = convert_byte_array(input_fd, output_fd, symbol.c_str());
-    conversion converted{contents(output_fd), result};
+    conversion converted{contents_of(output_fd), result};
     close(output_fd);
     return converted;
 }
@@ -135,7 +114,7 @@ const std::size_t sizes[] = {0,      1,      2,      15,     16,     17,     31,
                              33,     47,     48,     49,     8191,   8192,   8193,   8200,
                              131071, 131072, 131073, 131088, 262143, 262144, 262145, 300007};
 
-TEST(byte_array_writer, matches_the_part_and_its_length_law_at_every_size)
+TEST(ByteArrayWriter, WritesTheArrayTextOf6NPlus76PlusNameBytesAtEverySize)
 {
     for (std::size_t size : sizes) {
         SCOPED_TRACE("size " + std::to_string(size));
@@ -154,7 +133,7 @@ TEST(byte_array_writer, matches_the_part_and_its_length_law_at_every_size)
     }
 }
 
-TEST(byte_array_writer, reads_in_pieces_of_any_size)
+TEST(ByteArrayWriter, ReadsInPiecesOfAnySize)
 {
     for (std::size_t size : sizes) {
         SCOPED_TRACE("size " + std::to_string(size));
@@ -165,7 +144,7 @@ TEST(byte_array_writer, reads_in_pieces_of_any_size)
     }
 }
 
-TEST(byte_array_writer, closes_the_values_read_before_a_read_error)
+TEST(ByteArrayWriter, ClosesTheValuesReadBeforeAReadError)
 {
     for (std::size_t size : {std::size_t{0}, std::size_t{17}, std::size_t{40000}}) {
         SCOPED_TRACE("size " + std::to_string(size));
@@ -178,7 +157,7 @@ TEST(byte_array_writer, closes_the_values_read_before_a_read_error)
     }
 }
 
-TEST(byte_array_writer, stops_at_a_write_error)
+TEST(ByteArrayWriter, StopsAtAWriteError)
 {
     int input_fd = memory_file(random_bytes(1 << 20, 3));
     int full = open("/dev/full", O_WRONLY | O_CLOEXEC);

@@ -1,13 +1,14 @@
-// The command line of the real vembrel: one row per case, with
-// argv, environment, and the expected standard output, standard error and
-// exit status.
+// The command line of the real vembrel, one row per case: argv and environment, and
+// the standard output, standard error and exit status they give.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "expected_text.h"
 #include "run_program.h"
+#include "vembrel_run.h"
 
 namespace {
 
@@ -37,115 +38,115 @@ struct command_line_case {
 // clang-format off
 const command_line_case cases[] = {
     // Help and version, and only the first option acted on.
-    {"help_short", {"-h"}, usage, "", 0},
-    {"help_long", {"--help"}, usage, "", 0},
-    {"help_abbreviated_to_one_letter", {"--h"}, usage, "", 0},
-    {"help_abbreviated_to_two_letters", {"--he"}, usage, "", 0},
-    {"help_as_single_dash_word", {"-help"}, usage, "", 0},
-    {"help_before_two_operands", {"--help", "a", "b"}, usage, "", 0},
-    {"help_after_an_operand", {"blob", "--help"}, usage, "", 0},
-    {"help_ignores_a_later_version", {"-h", "-V"}, usage, "", 0},
-    {"version_short", {"-V"}, version, "", 0},
-    {"version_long", {"--version"}, version, "", 0},
-    {"version_abbreviated_to_one_letter", {"--v"}, version, "", 0},
-    {"version_abbreviated", {"--vers"}, version, "", 0},
-    {"version_as_single_dash_word_is_v", {"-version"}, "", hint, 1},
-    {"version_ignores_a_later_invalid_option", {"-V", "-x"}, version, "", 0},
-    {"version_ignores_a_later_unrecognized_option", {"--version", "--bogus"}, version, "", 0},
+    {"HelpShort", {"-h"}, usage, "", 0},
+    {"HelpLong", {"--help"}, usage, "", 0},
+    {"HelpAbbreviatedToOneLetter", {"--h"}, usage, "", 0},
+    {"HelpAbbreviatedToTwoLetters", {"--he"}, usage, "", 0},
+    {"HelpAsSingleDashWord", {"-help"}, usage, "", 0},
+    {"HelpBeforeTwoOperands", {"--help", "a", "b"}, usage, "", 0},
+    {"HelpAfterAnOperand", {"blob", "--help"}, usage, "", 0},
+    {"HelpIgnoresALaterVersion", {"-h", "-V"}, usage, "", 0},
+    {"VersionShort", {"-V"}, version, "", 0},
+    {"VersionLong", {"--version"}, version, "", 0},
+    {"VersionAbbreviatedToOneLetter", {"--v"}, version, "", 0},
+    {"VersionAbbreviated", {"--vers"}, version, "", 0},
+    {"VersionAsSingleDashWordIsV", {"-version"}, "", hint, 1},
+    {"VersionIgnoresALaterInvalidOption", {"-V", "-x"}, version, "", 0},
+    {"VersionIgnoresALaterUnrecognizedOption", {"--version", "--bogus"}, version, "", 0},
 
     // Clusters: the first letter counts.
-    {"cluster_starting_with_V", {"-Vx"}, version, "", 0},
-    {"cluster_starting_with_h", {"-hV"}, usage, "", 0},
-    {"cluster_starting_with_s", {"-sh"}, "", hint, 1},
-    {"cluster_starting_with_an_invalid_letter", {"-xh"}, "",
+    {"ClusterStartingWithV", {"-Vx"}, version, "", 0},
+    {"ClusterStartingWithH", {"-hV"}, usage, "", 0},
+    {"ClusterStartingWithS", {"-sh"}, "", hint, 1},
+    {"ClusterStartingWithAnInvalidLetter", {"-xh"}, "",
      "vembrel: invalid option -- 'x'\n" + hint, 1},
 
     // The other options of the option string: the hint alone.
-    {"option_s", {"-s"}, "", hint, 1},
-    {"option_n", {"-n"}, "", hint, 1},
-    {"option_v", {"-v"}, "", hint, 1},
-    {"option_m_with_attached_argument", {"-mvalue", "blob"}, "", hint, 1},
-    {"option_m_with_next_element", {"-m", "value", "blob"}, "", hint, 1},
-    {"option_r_takes_help_as_argument", {"-r", "--help"}, "", hint, 1},
-    {"option_r_with_attached_argument", {"-rvalue"}, "", hint, 1},
+    {"OptionS", {"-s"}, "", hint, 1},
+    {"OptionN", {"-n"}, "", hint, 1},
+    {"OptionV", {"-v"}, "", hint, 1},
+    {"OptionMWithAttachedArgument", {"-mvalue", "blob"}, "", hint, 1},
+    {"OptionMWithNextElement", {"-m", "value", "blob"}, "", hint, 1},
+    {"OptionRTakesHelpAsArgument", {"-r", "--help"}, "", hint, 1},
+    {"OptionRWithAttachedArgument", {"-rvalue"}, "", hint, 1},
 
     // Every diagnostic of the parser, then the hint.
-    {"invalid_letter", {"-x"}, "", "vembrel: invalid option -- 'x'\n" + hint, 1},
-    {"invalid_colon", {"-:"}, "", "vembrel: invalid option -- ':'\n" + hint, 1},
-    {"invalid_W", {"-W", "foo"}, "", "vembrel: invalid option -- 'W'\n" + hint, 1},
-    {"invalid_question_mark", {"-?"}, "", "vembrel: invalid option -- '?'\n" + hint, 1},
-    {"m_without_argument", {"-m"}, "",
+    {"InvalidLetter", {"-x"}, "", "vembrel: invalid option -- 'x'\n" + hint, 1},
+    {"InvalidColon", {"-:"}, "", "vembrel: invalid option -- ':'\n" + hint, 1},
+    {"InvalidW", {"-W", "foo"}, "", "vembrel: invalid option -- 'W'\n" + hint, 1},
+    {"InvalidQuestionMark", {"-?"}, "", "vembrel: invalid option -- '?'\n" + hint, 1},
+    {"MWithoutArgument", {"-m"}, "",
      "vembrel: option requires an argument -- 'm'\n" + hint, 1},
-    {"r_without_argument_after_an_operand", {"blob", "-r"}, "",
+    {"RWithoutArgumentAfterAnOperand", {"blob", "-r"}, "",
      "vembrel: option requires an argument -- 'r'\n" + hint, 1},
-    {"unrecognized_long_option", {"--bogus"}, "",
+    {"UnrecognizedLongOption", {"--bogus"}, "",
      "vembrel: unrecognized option '--bogus'\n" + hint, 1},
-    {"unrecognized_long_option_with_value", {"--bogus=1"}, "",
+    {"UnrecognizedLongOptionWithValue", {"--bogus=1"}, "",
      "vembrel: unrecognized option '--bogus=1'\n" + hint, 1},
-    {"unrecognized_longer_than_help", {"--helpful"}, "",
+    {"UnrecognizedLongerThanHelp", {"--helpful"}, "",
      "vembrel: unrecognized option '--helpful'\n" + hint, 1},
-    {"long_options_match_case", {"--HE"}, "",
+    {"LongOptionsMatchCase", {"--HE"}, "",
      "vembrel: unrecognized option '--HE'\n" + hint, 1},
-    {"help_with_empty_argument", {"--help="}, "",
+    {"HelpWithEmptyArgument", {"--help="}, "",
      "vembrel: option '--help' doesn't allow an argument\n" + hint, 1},
-    {"abbreviated_version_with_argument", {"--ver=1.0"}, "",
+    {"AbbreviatedVersionWithArgument", {"--ver=1.0"}, "",
      "vembrel: option '--version' doesn't allow an argument\n" + hint, 1},
     // glibc lists the candidates after the ambiguity, which is acceptable.
-    {"empty_long_name_is_ambiguous", {"--="}, "",
+    {"EmptyLongNameIsAmbiguous", {"--="}, "",
      "vembrel: option '--=' is ambiguous; possibilities: '--help' '--version'\n" + hint, 1},
-    {"empty_long_name_with_value_is_ambiguous", {"--=x"}, "",
+    {"EmptyLongNameWithValueIsAmbiguous", {"--=x"}, "",
      "vembrel: option '--=x' is ambiguous; possibilities: '--help' '--version'\n" + hint, 1},
 
     // The operand rule.
-    {"no_operand", {}, "", hint, 1},
-    {"two_operands", {"a", "b"}, "", hint, 1},
-    {"double_dash_alone", {"--"}, "", hint, 1},
-    {"two_operands_around_double_dash", {"a", "--", "b"}, "", hint, 1},
-    {"one_operand", {"blob"}, array_of("blob"), "", 0},
-    {"operand_before_double_dash", {"blob", "--"}, array_of("blob"), "", 0},
-    {"dash_word_after_double_dash", {"--", "-x"}, array_of("-x"), "", 0},
-    {"lone_dash_is_an_operand", {"-"}, array_of("-"), "", 0},
-    {"empty_operand", {""}, array_of(""), "", 0},
-    {"percent_signs_are_literal", {"%s%n"}, array_of("%s%n"), "", 0},
+    {"NoOperand", {}, "", hint, 1},
+    {"TwoOperands", {"a", "b"}, "", hint, 1},
+    {"DoubleDashAlone", {"--"}, "", hint, 1},
+    {"TwoOperandsAroundDoubleDash", {"a", "--", "b"}, "", hint, 1},
+    {"OneOperand", {"blob"}, array_of("blob"), "", 0},
+    {"OperandBeforeDoubleDash", {"blob", "--"}, array_of("blob"), "", 0},
+    {"DashWordAfterDoubleDash", {"--", "-x"}, array_of("-x"), "", 0},
+    {"LoneDashIsAnOperand", {"-"}, array_of("-"), "", 0},
+    {"EmptyOperand", {""}, array_of(""), "", 0},
+    {"PercentSignsAreLiteral", {"%s%n"}, array_of("%s%n"), "", 0},
 
     // POSIXLY_CORRECT, set to any value, ends the options at the first operand.
-    {"posixly_correct_stops_at_operand", {"blob", "--help"}, "", hint, 1, {"POSIXLY_CORRECT=1"}},
-    {"empty_posixly_correct_stops_at_operand", {"blob", "--help"}, "", hint, 1, {"POSIXLY_CORRECT="}},
-    {"posixly_correct_hides_invalid_option", {"blob", "-x"}, "", hint, 1, {"POSIXLY_CORRECT=1"}},
-    {"posixly_correct_option_first", {"--help", "blob"}, usage, "", 0, {"POSIXLY_CORRECT=1"}},
-    {"posixly_correct_one_operand", {"blob"}, array_of("blob"), "", 0, {"POSIXLY_CORRECT=1"}},
-    {"invalid_option_after_operand", {"blob", "-x"}, "", "vembrel: invalid option -- 'x'\n" + hint, 1},
+    {"PosixlyCorrectStopsAtOperand", {"blob", "--help"}, "", hint, 1, {"POSIXLY_CORRECT=1"}},
+    {"EmptyPosixlyCorrectStopsAtOperand", {"blob", "--help"}, "", hint, 1, {"POSIXLY_CORRECT="}},
+    {"PosixlyCorrectHidesInvalidOption", {"blob", "-x"}, "", hint, 1, {"POSIXLY_CORRECT=1"}},
+    {"PosixlyCorrectOptionFirst", {"--help", "blob"}, usage, "", 0, {"POSIXLY_CORRECT=1"}},
+    {"PosixlyCorrectOneOperand", {"blob"}, array_of("blob"), "", 0, {"POSIXLY_CORRECT=1"}},
+    {"InvalidOptionAfterOperand", {"blob", "-x"}, "", "vembrel: invalid option -- 'x'\n" + hint, 1},
 
     // No locale is selected, whatever the environment says.
-    {"locale_variables_are_ignored", {"-x"}, "", "vembrel: invalid option -- 'x'\n" + hint, 1,
+    {"LocaleVariablesAreIgnored", {"-x"}, "", "vembrel: invalid option -- 'x'\n" + hint, 1,
      {"LANG=fr_FR.UTF-8", "LC_ALL=fr_FR.UTF-8", "LANGUAGE=fr"}},
 
     // The recorded program name; the parser's diagnostics name argv[0].
-    {"name_path_is_kept_whole", {"-V"}, version_line("/usr/local/bin/vembrel"), "", 0, {},
+    {"NamePathIsKeptWhole", {"-V"}, version_line("/usr/local/bin/vembrel"), "", 0, {},
      "/usr/local/bin/vembrel"},
-    {"name_in_libs_loses_directories_and_lt", {"--version"}, version, "", 0, {},
+    {"NameInLibsLosesDirectoriesAndLt", {"--version"}, version, "", 0, {},
      "build/converter/.libs/lt-vembrel"},
-    {"name_a_libs_lt_x", {"-V"}, version_line("x"), "", 0, {}, "a/.libs/lt-x"},
-    {"name_root_libs_lt_x", {"-V"}, version_line("x"), "", 0, {}, "/.libs/lt-x"},
-    {"name_in_libs_without_lt", {"-V"}, version, "", 0, {}, "a/.libs/vembrel"},
-    {"name_relative_libs_is_too_short", {"-V"}, version_line(".libs/lt-x"), "", 0, {}, ".libs/lt-x"},
-    {"name_lt_outside_libs_is_kept", {"-V"}, version_line("dir/lt-vembrel"), "", 0, {},
+    {"NameALibsLtX", {"-V"}, version_line("x"), "", 0, {}, "a/.libs/lt-x"},
+    {"NameRootLibsLtX", {"-V"}, version_line("x"), "", 0, {}, "/.libs/lt-x"},
+    {"NameInLibsWithoutLt", {"-V"}, version, "", 0, {}, "a/.libs/vembrel"},
+    {"NameRelativeLibsIsTooShort", {"-V"}, version_line(".libs/lt-x"), "", 0, {}, ".libs/lt-x"},
+    {"NameLtOutsideLibsIsKept", {"-V"}, version_line("dir/lt-vembrel"), "", 0, {},
      "dir/lt-vembrel"},
-    {"name_libs_match_case", {"-V"}, version_line("a/.LIBS/lt-x"), "", 0, {}, "a/.LIBS/lt-x"},
-    {"name_ending_in_libs_is_empty", {"-V"}, version_line(""), "", 0, {}, "a/.libs/"},
-    {"name_empty", {"-V"}, version_line(""), "", 0, {}, ""},
-    {"usage_names_recorded_name", {"--help"}, usage, "", 0, {}, "/tmp/.libs/lt-vembrel"},
-    {"diagnostic_names_argv0_hint_names_recorded_name", {"-x"}, "",
+    {"NameLibsMatchCase", {"-V"}, version_line("a/.LIBS/lt-x"), "", 0, {}, "a/.LIBS/lt-x"},
+    {"NameEndingInLibsIsEmpty", {"-V"}, version_line(""), "", 0, {}, "a/.libs/"},
+    {"NameEmpty", {"-V"}, version_line(""), "", 0, {}, ""},
+    {"UsageNamesRecordedName", {"--help"}, usage, "", 0, {}, "/tmp/.libs/lt-vembrel"},
+    {"DiagnosticNamesArgv0HintNamesRecordedName", {"-x"}, "",
      "/tmp/b/.libs/lt-vembrel: invalid option -- 'x'\n" + hint, 1, {}, "/tmp/b/.libs/lt-vembrel"},
-    {"diagnostic_and_hint_name_a_path", {"--nope"}, "",
+    {"DiagnosticAndHintNameAPath", {"--nope"}, "",
      "/usr/bin/vembrel: unrecognized option '--nope'\n" + usage_hint("/usr/bin/vembrel"), 1, {},
      "/usr/bin/vembrel"},
 };
 // clang-format on
 
-class command_line : public testing::TestWithParam<command_line_case> {};
+class CommandLine : public testing::TestWithParam<command_line_case> {};
 
-TEST_P(command_line, gives_expected_streams_and_status)
+TEST_P(CommandLine, GivesExpectedStreamsAndStatus)
 {
     const command_line_case &c = GetParam();
     program_run run = vembrel_run(c.arguments, input);
@@ -159,9 +160,6 @@ TEST_P(command_line, gives_expected_streams_and_status)
     EXPECT_EQ(outcome.status, c.expected_status);
 }
 
-INSTANTIATE_TEST_SUITE_P(vembrel, command_line, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<command_line_case> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vembrel, CommandLine, testing::ValuesIn(cases), case_name);
 
 }  // namespace

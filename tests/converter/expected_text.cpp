@@ -1,3 +1,4 @@
+// Writes out vembrel's texts the plainest way, for the tests to compare with.
 #include "expected_text.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// A descriptor on this process's memory that reads some bytes and then fails.
 #include "failing_input.h"
 
 #include <fcntl.h>

@@ -3,10 +3,10 @@
 
 #include <string>
 
-/// Places the bytes just before an unmapped page of this process and opens
-/// /proc/self/mem at them: reads give the bytes, then fail with EIO. The
-/// descriptor reads this process's memory also in a child that inherits it,
-/// so it serves as standard input of a program that the test starts.
+// Places the bytes just before an unmapped page of this process and opens
+// /proc/self/mem at them: reads give the bytes, then fail with EIO. The
+// descriptor reads this process's memory also in a child that inherits it,
+// so it serves as standard input of a program that the test starts.
 class failing_input {
 public:
     explicit failing_input(const std::string &bytes);

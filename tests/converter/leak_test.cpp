@@ -1,6 +1,5 @@
-// vembrel leaves nothing allocated on any way out: every run of the
-// sanitized binary ends with LeakSanitizer looking for leaks. Built only
-// with QUARVEL_SANITIZE.
+// vembrel leaves nothing allocated on any way out: LeakSanitizer looks at the end of
+// every run of the sanitized binary. Built only with QUARVEL_SANITIZE.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
+#include "random_bytes.h"
 #include "run_program.h"
+#include "vembrel_run.h"
 
 namespace {
 
@@ -27,21 +29,21 @@ struct leak_case {
 };
 
 const leak_case cases[] = {
-    {"conversion", {"blob"}, random_bytes(40000, 7), stream::usual, 0},
-    {"empty_input", {"blob"}, "", stream::usual, 0},
-    {"help", {"--help"}, "", stream::usual, 0},
-    {"version", {"-V"}, "", stream::usual, 0},
-    {"usage_hint", {"-s"}, "", stream::usual, 1},
-    {"parser_diagnostic", {"--nothing"}, "", stream::usual, 1},
-    {"no_operand", {}, "", stream::usual, 1},
-    {"read_error", {"blob"}, "", stream::directory_input, 1},
-    {"write_error", {"blob"}, "AB", stream::full_output, 1},
-    {"help_to_full_output", {"--help"}, "", stream::full_output, 1},
+    {"Conversion", {"blob"}, random_bytes(40000, 7), stream::usual, 0},
+    {"EmptyInput", {"blob"}, "", stream::usual, 0},
+    {"Help", {"--help"}, "", stream::usual, 0},
+    {"Version", {"-V"}, "", stream::usual, 0},
+    {"UsageHint", {"-s"}, "", stream::usual, 1},
+    {"ParserDiagnostic", {"--nothing"}, "", stream::usual, 1},
+    {"NoOperand", {}, "", stream::usual, 1},
+    {"ReadError", {"blob"}, "", stream::directory_input, 1},
+    {"WriteError", {"blob"}, "AB", stream::full_output, 1},
+    {"HelpToFullOutput", {"--help"}, "", stream::full_output, 1},
 };
 
-class leaks : public testing::TestWithParam<leak_case> {};
+class Leaks : public testing::TestWithParam<leak_case> {};
 
-TEST_P(leaks, none_at_exit)
+TEST_P(Leaks, NoneAtExit)
 {
     const leak_case &c = GetParam();
     program_run run = vembrel_run(c.arguments, c.input);
@@ -59,13 +61,10 @@ TEST_P(leaks, none_at_exit)
         close(fd);
 }
 
-INSTANTIATE_TEST_SUITE_P(vembrel, leaks, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<leak_case> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vembrel, Leaks, testing::ValuesIn(cases), case_name);
 
 // Without the runtime in the binary the cases above would prove nothing.
-TEST(leak_check, runs_in_the_binary_under_test)
+TEST(LeakCheck, RunsInTheBinaryUnderTest)
 {
     program_run run = vembrel_run({"--help"});
     run.environment = std::vector<std::string>{leak_check + ":help=1"};

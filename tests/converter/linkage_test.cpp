@@ -19,7 +19,7 @@ std::string readelf(const std::string &option)
     return outcome.output;
 }
 
-TEST(linkage, only_needed_library_is_libc)
+TEST(Linkage, OnlyNeededLibraryIsLibc)
 {
     std::set<std::string> needed;
     std::istringstream lines(readelf("--dynamic"));
@@ -34,7 +34,7 @@ TEST(linkage, only_needed_library_is_libc)
     EXPECT_EQ(needed, std::set<std::string>{"libc.so.6"});
 }
 
-TEST(linkage, imports_no_setlocale)
+TEST(Linkage, ImportsNoSetlocale)
 {
     EXPECT_EQ(readelf("--dyn-syms").find("setlocale"), std::string::npos);
 }

@@ -1,5 +1,4 @@
-// vembrel streams in constant memory: its peak resident size stays under
-// 8 MiB while 256 MiB pass through a pipe.
+// vembrel streams in constant memory: under 8 MiB resident while 256 MiB pass through.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "random_bytes.h"
 #include "run_program.h"
 
 namespace {
@@ -23,7 +23,7 @@ long peak_resident_kib(pid_t pid)
     return -1;
 }
 
-TEST(memory, peak_stays_under_8_mib_for_256_mib_of_input)
+TEST(Memory, PeakStaysUnder8MibFor256MibOfInput)
 {
     int ends[2];
     ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);

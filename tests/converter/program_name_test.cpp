@@ -1,5 +1,5 @@
-// record_program_name in process: the recorded name, the system
-// library's two name variables, and a null argv[0].
+// record_program_name in process: the name it records, the system library's two name
+// variables, and a null argv[0].
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "case_name.h"
 #include "program_name.h"
 
 namespace {
@@ -19,20 +20,20 @@ struct name_case {
 };
 
 const name_case cases[] = {
-    {"plain", "vembrel", "vembrel", false},
-    {"path", "/usr/local/bin/vembrel", "/usr/local/bin/vembrel", false},
-    {"libtool_wrapper", "build/.libs/lt-vembrel", "vembrel", true},
-    {"a_libs_lt_x", "a/.libs/lt-x", "x", true},
-    {"root_libs_lt_x", "/.libs/lt-x", "x", true},
-    {"libs_without_lt", "a/.libs/vembrel", "vembrel", false},
-    {"relative_libs_too_short", ".libs/lt-x", ".libs/lt-x", false},
-    {"lt_outside_libs", "dir/lt-vembrel", "dir/lt-vembrel", false},
-    {"libs_matches_case", "a/.LIBS/lt-x", "a/.LIBS/lt-x", false},
-    {"ending_in_libs", "a/.libs/", "", false},
-    {"empty", "", "", false},
+    {"Plain", "vembrel", "vembrel", false},
+    {"Path", "/usr/local/bin/vembrel", "/usr/local/bin/vembrel", false},
+    {"LibtoolWrapper", "build/.libs/lt-vembrel", "vembrel", true},
+    {"ALibsLtX", "a/.libs/lt-x", "x", true},
+    {"RootLibsLtX", "/.libs/lt-x", "x", true},
+    {"LibsWithoutLt", "a/.libs/vembrel", "vembrel", false},
+    {"RelativeLibsTooShort", ".libs/lt-x", ".libs/lt-x", false},
+    {"LtOutsideLibs", "dir/lt-vembrel", "dir/lt-vembrel", false},
+    {"LibsMatchesCase", "a/.LIBS/lt-x", "a/.LIBS/lt-x", false},
+    {"EndingInLibs", "a/.libs/", "", false},
+    {"Empty", "", "", false},
 };
 
-class program_name_recording : public testing::TestWithParam<name_case> {
+class ProgramNameRecording : public testing::TestWithParam<name_case> {
 protected:
     void SetUp() override
     {
@@ -50,7 +51,7 @@ private:
     char *saved_short_name_ = nullptr;
 };
 
-TEST_P(program_name_recording, records_name_inside_argv0)
+TEST_P(ProgramNameRecording, RecordsNameInsideArgv0)
 {
     const name_case &c = GetParam();
     std::string argv0 = c.argv0;
@@ -66,12 +67,9 @@ TEST_P(program_name_recording, records_name_inside_argv0)
               c.sets_short_name ? program_name() : short_name_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(vembrel, program_name_recording, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<name_case> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vembrel, ProgramNameRecording, testing::ValuesIn(cases), case_name);
 
-TEST(program_name_DeathTest, null_argv0_writes_its_message_and_aborts)
+TEST(ProgramNameDeathTest, NullArgv0WritesItsMessageAndAborts)
 {
     EXPECT_EXIT(record_program_name(nullptr), testing::KilledBySignal(SIGABRT),
                 "^A NULL argv\\[0\\] was passed through an exec system call\\.\n$");

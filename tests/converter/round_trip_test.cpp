@@ -1,10 +1,15 @@
-// The array text is C: the system's C compiler builds it into a program
-// that writes the bytes back, and they come back unchanged.
+// The array text is C that gives the bytes back: the system's C compiler builds it
+// into a program that writes them out again, unchanged.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "case_name.h"
+#include "random_bytes.h"
 #include "run_program.h"
+#include "same_bytes.h"
+#include "temporary_directory.h"
+#include "vembrel_run.h"
 
 namespace {
 
@@ -21,11 +26,24 @@ const char round_trip_program[] =
     "#endif\n"
     "}\n";
 
-class round_trip : public testing::TestWithParam<std::size_t> {};
+struct round_trip_case {
+    const char *name;
+    std::size_t size;
+};
 
-TEST_P(round_trip, gives_back_the_bytes)
+const round_trip_case cases[] = {
+    {"Empty", 0},
+    {"OneByte", 1},
+    {"SixteenBytes", 16},
+    {"SeventeenBytes", 17},
+    {"OneMibAndThreeBytes", (std::size_t{1} << 20) + 3},
+};
+
+class RoundTrip : public testing::TestWithParam<round_trip_case> {};
+
+TEST_P(RoundTrip, GivesBackTheBytes)
 {
-    std::size_t size = GetParam();
+    std::size_t size = GetParam().size;
     std::string bytes = random_bytes(size, static_cast<unsigned>(size) + 42);
     program_outcome converted = run_program(vembrel_run({"blob"}, bytes));
     ASSERT_EQ(converted.status, 0) << converted.errors;
@@ -50,13 +68,9 @@ TEST_P(round_trip, gives_back_the_bytes)
     back.argv = {program};
     program_outcome written_back = run_program(back);
     EXPECT_EQ(written_back.status, 0);
-    EXPECT_TRUE(written_back.output == bytes) << "the bytes came back changed";
+    EXPECT_PRED_FORMAT2(same_bytes, written_back.output, bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(vembrel, round_trip,
-                         testing::Values(0, 1, 16, 17, (std::size_t{1} << 20) + 3),
-                         [](const testing::TestParamInfo<std::size_t> &info) {
-                             return std::to_string(info.param) + "_bytes";
-                         });
+INSTANTIATE_TEST_SUITE_P(Vembrel, RoundTrip, testing::ValuesIn(cases), case_name);
 
 }  // namespace

@@ -1,6 +1,4 @@
-// The two sound-behaviour cases of the real vembrel: a failed write on
-// standard output and a failed read on standard input end with a message
-// and status 1.
+// Failed reads and writes of the real vembrel end with a message and status 1.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "expected_text.h"
 #include "failing_input.h"
+#include "random_bytes.h"
 #include "run_program.h"
+#include "vembrel_run.h"
 
 namespace {
 
 enum class input_kind { bytes, directory, write_only, fails_after_bytes };
-enum class output_kind { captured, full_device, read_only };
+enum class output_kind { captured, full_device, non_blocking_full_device, read_only };
 
 struct stream_case {
     const char *name;
@@ -39,40 +40,43 @@ const std::string megabyte = random_bytes(1 << 20, 3);
 // One case a row, laid out by hand.
 // clang-format off
 const stream_case cases[] = {
-    {"array_to_full_device", {"blob"}, input_kind::bytes, "AB", output_kind::full_device,
+    {"ArrayToFullDevice", {"blob"}, input_kind::bytes, "AB", output_kind::full_device,
      "", no_space, 1},
-    {"long_array_to_full_device", {"blob"}, input_kind::bytes, megabyte, output_kind::full_device,
+    {"LongArrayToFullDevice", {"blob"}, input_kind::bytes, megabyte, output_kind::full_device,
      "", no_space, 1},
-    {"usage_to_full_device", {"--help"}, input_kind::bytes, "", output_kind::full_device,
+    // A full device is not a busy one: the write fails, and waiting would not help.
+    {"LongArrayToNonBlockingFullDevice", {"blob"}, input_kind::bytes, megabyte,
+     output_kind::non_blocking_full_device, "", no_space, 1},
+    {"UsageToFullDevice", {"--help"}, input_kind::bytes, "", output_kind::full_device,
      "", no_space, 1},
-    {"version_to_full_device", {"-V"}, input_kind::bytes, "", output_kind::full_device,
+    {"VersionToFullDevice", {"-V"}, input_kind::bytes, "", output_kind::full_device,
      "", no_space, 1},
-    {"message_names_recorded_name", {"-V"}, input_kind::bytes, "", output_kind::full_device,
+    {"MessageNamesRecordedName", {"-V"}, input_kind::bytes, "", output_kind::full_device,
      "", no_space, 1, "/opt/x/.libs/lt-vembrel"},
-    {"empty_input_writes_nothing_to_fail", {"blob"}, input_kind::bytes, "",
+    {"EmptyInputWritesNothingToFail", {"blob"}, input_kind::bytes, "",
      output_kind::full_device, "", "", 0},
-    {"hint_is_unaffected_by_full_output", {"-s"}, input_kind::bytes, "",
+    {"HintIsUnaffectedByFullOutput", {"-s"}, input_kind::bytes, "",
      output_kind::full_device, "", usage_hint("vembrel"), 1},
-    {"array_to_unwritable_descriptor", {"blob"}, input_kind::bytes, "AB", output_kind::read_only,
+    {"ArrayToUnwritableDescriptor", {"blob"}, input_kind::bytes, "AB", output_kind::read_only,
      "", "vembrel: write error: Bad file descriptor\n", 1},
-    {"input_is_a_directory", {"blob"}, input_kind::directory, "", output_kind::captured,
+    {"InputIsADirectory", {"blob"}, input_kind::directory, "", output_kind::captured,
      "", "vembrel: read error: Is a directory\n", 1},
-    {"input_is_write_only", {"blob"}, input_kind::write_only, "", output_kind::captured,
+    {"InputIsWriteOnly", {"blob"}, input_kind::write_only, "", output_kind::captured,
      "", "vembrel: read error: Bad file descriptor\n", 1},
-    {"read_error_after_seventeen_bytes", {"blob"}, input_kind::fails_after_bytes, seventeen,
+    {"ReadErrorAfterSeventeenBytes", {"blob"}, input_kind::fails_after_bytes, seventeen,
      output_kind::captured, array_text("blob", seventeen),
      "vembrel: read error: Input/output error\n", 1},
-    {"read_error_after_many_bytes", {"blob"}, input_kind::fails_after_bytes, many,
+    {"ReadErrorAfterManyBytes", {"blob"}, input_kind::fails_after_bytes, many,
      output_kind::captured, array_text("blob", many),
      "vembrel: read error: Input/output error\n", 1},
-    {"write_error_stops_before_the_read_error", {"blob"}, input_kind::fails_after_bytes, seventeen,
+    {"WriteErrorStopsBeforeTheReadError", {"blob"}, input_kind::fails_after_bytes, seventeen,
      output_kind::full_device, "", no_space, 1},
 };
 // clang-format on
 
-class stream_error : public testing::TestWithParam<stream_case> {};
+class StreamError : public testing::TestWithParam<stream_case> {};
 
-TEST_P(stream_error, is_reported_with_status_1)
+TEST_P(StreamError, IsReportedWithStatus1)
 {
     const stream_case &c = GetParam();
     program_run run = vembrel_run(c.arguments, c.input_bytes);
@@ -100,6 +104,8 @@ TEST_P(stream_error, is_reported_with_status_1)
     int output_fd = -1;
     if (c.output == output_kind::full_device)
         output_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    else if (c.output == output_kind::non_blocking_full_device)
+        output_fd = open("/dev/full", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     else if (c.output == output_kind::read_only)
         output_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (output_fd >= 0)
@@ -115,9 +121,6 @@ TEST_P(stream_error, is_reported_with_status_1)
             close(fd);
 }
 
-INSTANTIATE_TEST_SUITE_P(vembrel, stream_error, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<stream_case> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vembrel, StreamError, testing::ValuesIn(cases), case_name);
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "expected_text.h"
-#include "run_program.h"
+#include "random_bytes.h"
 #include "value_text.h"
 
 namespace {
 
 // Every byte value, then random lines.
-std::string test_lines()
+std::string bytes_of_whole_lines()
 {
     std::string bytes;
     for (int value = 0; value < 256; ++value)
@@ -28,9 +28,9 @@ std::string formatted(char *(*format)(char *, const unsigned char *, std::size_t
     return text;
 }
 
-TEST(value_text, table_formatter_writes_lines_with_separators)
+TEST(ValueText, TableFormatterWritesLinesWithSeparators)
 {
-    std::string bytes = test_lines();
+    std::string bytes = bytes_of_whole_lines();
     // The array text holds the same values, less the first separator.
     std::string array = array_text("blob", bytes);
     std::size_t values_start = array.find("{\n") + 2;
@@ -39,11 +39,11 @@ TEST(value_text, table_formatter_writes_lines_with_separators)
 }
 
 #if VEMBREL_HAVE_SSSE3_FORMATTER
-TEST(value_text, ssse3_formatter_matches_the_table)
+TEST(ValueText, Ssse3FormatterMatchesTheTable)
 {
     if (!__builtin_cpu_supports("ssse3"))
         GTEST_SKIP() << "this processor has no SSSE3";
-    std::string bytes = test_lines();
+    std::string bytes = bytes_of_whole_lines();
     EXPECT_EQ(formatted(format_lines_with_ssse3, bytes), formatted(format_lines_with_table, bytes));
 }
 #endif

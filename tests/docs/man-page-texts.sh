@@ -29,7 +29,9 @@ quarvel.d.5	.dpkg-dist
 quarvel.d.5	.ucf-new
 quarvel.d.5	/usr/share/locale/LL/LC_MESSAGES/DOMAIN.mo
 quarvel.d.5	/usr/sbin/mytool||Network settings|||mytool|# a comment
-quarvel.d.5	sed 's/[#\r].*//' mytool | awk -F'[|]+' '
+quarvel.d.5	sed 's/[#\r].*//' mytool | awk -F'[|]+' -v date="$(date -u '+%Y-%m-%d %H:%M+0000')" '
+quarvel.d.5	msginit --no-translator -l de -i mytool.pot -o de.po
+quarvel.d.5	install -m 0644 /usr/share/doc/quarvel-setup/examples/quarvel.d/* \
 quarvel.d.5	printf "msgid \"%s\"\nmsgstr \"\"\n\n", $i
 quarvel-check.1	quarvel-check [--locale=NAME] [FILE | DIRECTORY ...]
 quarvel-check.1	quarvel-check (quarvel) @VERSION@
@@ -44,12 +46,18 @@ vembrel.1	0x48, 0x69, 0x21 };
 vembrel.1	0x%02x
 vembrel.1	6N + 76
 vembrel.1	vembrel (ZUNTAR) @VERSION@
-vembrel.1	vembrel logo < $< > $@.tmp && mv $@.tmp $@
-vembrel.1	printf 'extern unsigned char logo[];\n#define LOGO_SIZE %s\n' \
+vembrel.1	logo.inc: logo.png ; vembrel logo < logo.png > $@.tmp && mv $@.tmp $@
+vembrel.1	pkg-config --variable=vembrel vembrel
+vembrel.1	vembrel = find_program(vembrel_dep.get_variable(pkgconfig: 'vembrel'))
+vembrel.1	unsigned char logo[102] = "\211PNG...";
+vembrel.1	ld -r -b binary -z noexecstack -o logo.o logo.png
+vembrel.1	.section .note.GNU-stack, "", @progbits
+vembrel.1	#embed "logo.png"
 vembrel.1	vembrel_embed(<target> <symbol> <file>)
 vembrel.1	extern unsigned char <symbol>[]; extern const size_t <symbol>_size;
 vembrel.1	vembrel: write error: REASON
 vembrel.1	vembrel: read error: REASON
+vembrel.1	vembrel: input file is output file
 EOF_TABLE
 )
 [ -n "$expected" ] || { echo "no texts listed for $name"; exit 1; }

@@ -49,7 +49,7 @@ check_programs() {
     "$program" > "$work/seen" || fail "$what: $(basename "$program") ended with status $?"
     cmp -s "$work/expected" "$work/seen" \
       || fail "$what: $(basename "$program") saw $(head -n 1 "$work/seen") bytes, not those of blob.bin:" \
-        "$(od -An -c "$work/seen" | head -n 3)"
+        "$(cmp "$work/expected" "$work/seen" 2>&1)" "$(od -An -c "$work/seen" | head -n 3)"
   done
 }
 

@@ -1,43 +1,81 @@
 #!/usr/bin/env bash
-# Runs the Makefile example of vembrel(1), taken from the page itself, with
-# the vembrel of a DESTDIR install: the program built by it must write the
-# bytes of logo.png, and again after logo.png is edited.
-#   makefile_example.sh BUILD_DIR MANUAL_PAGE C_COMPILER
+# Builds the make example of vembrel(1) as a reader copies it from the
+# formatted page, where tabs have become blanks: its header, its logo.c and
+# its Makefile, which must be those of the installed make example too. A
+# plain `make` must build the program with the vembrel of a DESTDIR
+# install and the compiler's warnings as errors, and again after logo.png
+# is edited; the program prints the size of logo.png.
+#   makefile_example.sh BUILD_DIR PAGE mandoc|groff C_COMPILER CFLAGS
 set -euo pipefail
-build_dir=$1 page=$2 c_compiler=$3
+build_dir=$1 page=$2 formatter=$3 c_compiler=$4 cflags=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 DESTDIR=$work/root cmake --install "$build_dir" --prefix /usr >/dev/null
 export PATH=$work/root/usr/bin:$PATH
-cd "$work"
+example=$work/root/usr/share/doc/vembrel/examples/make
+failures=0
 
-# The display after ".Xr make 1", with the roff escapes undone.
-awk '/^\.Xr make 1/ { found = 1 } found && /^\.Bd -literal/ { copy = 1; next }
-     copy && /^\.Ed/ { exit } copy' "$page" | sed 's/\\e/\\/g; s/\\-/-/g' > Makefile
-grep -q '^viewer:' Makefile || { echo "FAIL: no Makefile example found in $page" >&2; exit 1; }
-
-cat > viewer.c <<'C'
-#include <stdio.h>
-
-#include "logo.h"
-
-int main(void)
-{
-  return fwrite(logo, 1, LOGO_SIZE, stdout) == LOGO_SIZE ? 0 : 1;
+fail() {
+  printf 'FAIL: %s: %s\n' "$formatter" "$*" >&2
+  failures=$((failures + 1))
 }
-C
+
+# The page as the reader sees it: plain characters, blanks for tabs.
+case $formatter in
+  mandoc) mandoc -T ascii "$page" | col -bx > "$work/page" ;;
+  groff) LC_ALL=C.UTF-8 groff -Tutf8 -mandoc -rcR=1 "$page" | col -bx > "$work/page" ;;
+  *) echo "FAIL: no such formatter: $formatter" >&2; exit 1 ;;
+esac
+
+# The display that holds a line starting with the text $1, without its
+# indentation: the lines around that one that are blank or indented at
+# least as far.
+display_with() {
+  awk -v text="$1" '
+    function indentation(line) { match(line, /^ */); return RLENGTH }
+    { line[NR] = $0 }
+    !found && index($0, text) == indentation($0) + 1 { found = NR }
+    END {
+      if (!found) exit 1
+      depth = indentation(line[found])
+      for (first = found; first > 1; first--)
+        if (line[first - 1] != "" && indentation(line[first - 1]) < depth) break
+      for (last = found; last < NR; last++)
+        if (line[last + 1] != "" && indentation(line[last + 1]) < depth) break
+      while (line[first] == "") first++
+      while (line[last] == "") last--
+      for (i = first; i <= last; i++) print substr(line[i], depth + 1)
+    }' "$work/page"
+}
+
+mkdir "$work/project"
+cd "$work/project"
+for file in logo.h:"/* The bytes of logo.png" logo.c:"/* The array that vembrel" \
+    Makefile:"# Builds logo-size"; do
+  name=${file%%:*}
+  display_with "${file#*:}" > "$name" || { fail "the page shows no $name"; continue; }
+  cmp -s "$name" "$example/$name" || {
+    fail "the page's $name differs from the installed example's:"
+    diff -u "$example/$name" "$name" >&2 || true
+  }
+done
+[ "$failures" -eq 0 ] || exit 1
+cp "$example/main.c" "$example/logo.png" .
 
 check() {
-  make --no-print-directory CC="$c_compiler" viewer > make.log 2>&1 || {
+  make --no-print-directory CC="$c_compiler" CFLAGS="$cflags" > make.log 2>&1 || {
     cat make.log >&2
-    echo "FAIL: $1: make failed" >&2
+    fail "$1: make failed"
     exit 1
   }
-  ./viewer | cmp -s - logo.png || { echo "FAIL: $1: viewer does not write the bytes of logo.png" >&2; exit 1; }
+  local expected seen
+  expected="logo.png: $(stat -c %s logo.png) bytes"
+  seen=$(./logo-size) || fail "$1: logo-size ended with status $?"
+  [ "$seen" = "$expected" ] || fail "$1: logo-size printed \"$seen\", not \"$expected\""
 }
 
-printf '\211PNG\r\n\032\n\0\0\0\rIHDR and so on' > logo.png
-check "the first logo.png"
+check "the installed logo.png"
 sleep 0.02  # past the clock tick of the build, for coarse file timestamps
 printf 'another logo, of another size: \0\377\n' > logo.png
 check "an edited logo.png"
+[ "$failures" -eq 0 ]

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a DESTDIR, under the default prefix and another
 # one, and compares the whole tree with the expected files, directories and
-# modes; the installed vembrel must run. A fresh configuration must default
-# to the prefix /usr.
+# modes; the installed vembrel must run, and its pkg-config file must name
+# it. A fresh configuration must default to the prefix /usr.
 #   tree.sh SOURCE_DIR BUILD_DIR GENERATOR VEMBREL_VERSION LANGUAGE...
 set -euo pipefail
 source_dir=$1 build_dir=$2 generator=$3 vembrel_version=$4
@@ -19,7 +19,8 @@ fail() {
 }
 
 # Everything installed, with PREFIX for the prefix without its leading
-# slash; the drop-in directories stay where setup reads them.
+# slash; the drop-in directories stay where setup reads them, and the data
+# of the examples where their descriptions name it.
 expected_entries() {
   cat <<'LIST'
 -rwxr-xr-x PREFIX/bin/quarvel-check
@@ -33,8 +34,27 @@ expected_entries() {
 -rw-r--r-- PREFIX/share/cmake/vembrel/vembrelConfig.cmake
 -rw-r--r-- PREFIX/share/cmake/vembrel/vembrelConfigVersion.cmake
 -rw-r--r-- PREFIX/share/cmake/vembrel/vembrel-embed.cmake
+-rw-r--r-- PREFIX/share/pkgconfig/vembrel.pc
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/README
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/make/Makefile
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/make/logo.c
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/make/logo.h
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/make/logo.png
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/make/main.c
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/cmake/CMakeLists.txt
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/cmake/logo.png
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/cmake/main.c
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/meson/meson.build
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/meson/logo.c
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/meson/logo.h
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/meson/logo.png
+-rw-r--r-- PREFIX/share/doc/vembrel/examples/meson/main.c
+-rw-r--r-- PREFIX/share/doc/quarvel-setup/examples/quarvel.d/shell
+-rw-r--r-- PREFIX/share/doc/quarvel-setup/examples/quarvel.d/system-tools
 drwxr-xr-x etc/quarvel.d
 drwxr-xr-x usr/share/quarvel/quarvel.d
+-rwxr-xr-x usr/share/quarvel/examples/show
+-rw-r--r-- usr/share/quarvel/examples/locale/de/LC_MESSAGES/quarvel-examples.mo
 LIST
   local language
   for language in "${languages[@]}"; do
@@ -69,6 +89,11 @@ for prefix in /usr /opt/quarvel; do
   export PATH=$root$prefix/bin:$original_path
   version=$(vembrel --version 2>&1) || fail "$prefix: vembrel --version ended with status $?"
   [ "$version" = "vembrel (ZUNTAR) $vembrel_version" ] || fail "$prefix: vembrel --version printed: $version"
+  # The pkg-config file names the program of its own tree.
+  named=$(PKG_CONFIG_PATH=$root$prefix/share/pkgconfig pkg-config --variable=vembrel vembrel) \
+    || fail "$prefix: pkg-config finds no vembrel"
+  [ "$(realpath -m "$named")" = "$root$prefix/bin/vembrel" ] \
+    || fail "$prefix: the pkg-config file names \"$named\" as vembrel"
   array=$(printf 'Hi!' | vembrel greeting) || fail "$prefix: vembrel ended with status $?"
   [ "$array" = $'/* THIS CHUNK OF BYTES IS AUTOMATICALLY GENERATED */\nunsigned char greeting[] =\n{\n0x48, 0x69, 0x21\n};' ] \
     || fail "$prefix: vembrel wrote: $array"

@@ -11,7 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "check_lookup.h"
-#include "test_support.h"
+#include "temporary_directory.h"
+#include "test_locale.h"
 
 namespace {
 
@@ -45,29 +46,25 @@ TEST(LocaleNameFallbacks, GoFromTheWholeNameDownToTheLanguage)
         EXPECT_EQ(locale_name_fallbacks(c.locale), c.fallbacks) << c.locale;
 }
 
-class MessageCatalogue : public testing::Test {
+// In de_DE.UTF-8.
+class MessageCatalogue : public in_german_locale {
 protected:
-    scratch_dir scratch;
+    temporary_directory scratch;
 
-    void SetUp() override
-    {
-        if (!use_test_locale("de_DE.UTF-8"))
-            GTEST_SKIP() << "the test locale de_DE.UTF-8 is not available";
-    }
     void TearDown() override
     {
         unsetenv("LANGUAGE");
-        std::setlocale(LC_ALL, "C");
+        in_german_locale::TearDown();
     }
 
     // A catalogue of domain under the locale name, translating "Name" to
     // the locale name.
     void write_catalogue(const std::string &locale_name, const std::string &domain) const
     {
-        std::string po = scratch.write(domain + "-" + locale_name + ".po",
-                                       "msgid \"\"\nmsgstr \"Content-Type: text/plain; "
-                                       "charset=UTF-8\\n\"\n\nmsgid \"Name\"\nmsgstr \"" +
-                                           locale_name + "\"\n");
+        std::string po = scratch.write_file(domain + "-" + locale_name + ".po",
+                                            "msgid \"\"\nmsgstr \"Content-Type: text/plain; "
+                                            "charset=UTF-8\\n\"\n\nmsgid \"Name\"\nmsgstr \"" +
+                                                locale_name + "\"\n");
         std::string dir = scratch / ("locale/" + locale_name + "/LC_MESSAGES");
         std::filesystem::create_directories(dir);
         std::string command = "msgfmt -o '" + dir + "/" + domain + ".mo' '" + po + "'";
@@ -131,20 +128,18 @@ TEST_F(MessageCatalogue, NamesTheLanguageOfTheLocaleWhereNoneIsFound)
     EXPECT_EQ(find_message_catalogue(scratch / "locale", "tools"), "");
 }
 
-TEST(MessagesAreTranslated, ExceptInTheCAndPosixLocales)
+TEST(MessagesAreTranslated, NotInTheCAndPosixLocales)
 {
-    const struct {
-        const char *locale;
-        bool translated;
-    } cases[] = {{"C", false}, {"POSIX", false}, {"C.UTF-8", false}};
-    for (const auto &c : cases) {
-        ASSERT_NE(std::setlocale(LC_ALL, c.locale), nullptr) << c.locale;
-        EXPECT_EQ(messages_are_translated(), c.translated) << c.locale;
-    }
-    if (use_test_locale("de_DE.UTF-8")) {
-        EXPECT_TRUE(messages_are_translated());
+    for (const char *locale : {"C", "POSIX", "C.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale;
+        EXPECT_FALSE(messages_are_translated()) << locale;
     }
     std::setlocale(LC_ALL, "C");
+}
+
+TEST_F(MessageCatalogue, AreLookedUpInTheLocaleOfMessages)
+{
+    EXPECT_TRUE(messages_are_translated());
 }
 
 }  // namespace

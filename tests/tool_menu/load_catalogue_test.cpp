@@ -13,7 +13,7 @@
 
 #include "drop_in_file.h"
 #include "entry_view.h"
-#include "test_support.h"
+#include "temporary_directory.h"
 #include "tool_catalogue.h"
 
 namespace {
@@ -25,8 +25,8 @@ const std::string default_dir = "/usr/share/locale";
 
 class LoadCatalogue : public testing::Test {
 protected:
-    scratch_dir scratch;
-    std::string tool = scratch.write_program("bin/tool");
+    temporary_directory scratch;
+    std::string tool = scratch.write_script("bin/tool");
     std::string etc = scratch / "etc";
     std::string usr = scratch / "usr";
 
@@ -84,7 +84,7 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
     };
     std::vector<std::string> expected;
     for (const auto &c : cases) {
-        scratch.write("etc/" + std::string(c.file_name), tool + "|label\n");
+        scratch.write_file("etc/" + std::string(c.file_name), tool + "|label\n");
         if (c.read)
             expected.emplace_back(c.file_name);
     }
@@ -102,13 +102,13 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
 TEST_F(LoadCatalogue, ReadsOnlyRegularFilesAndLinksToThem)
 {
     std::string line = tool + "|label\n";
-    scratch.write("etc/plain", line);
-    std::string elsewhere = scratch.write("elsewhere", line);
+    scratch.write_file("etc/plain", line);
+    std::string elsewhere = scratch.write_file("elsewhere", line);
     ASSERT_EQ(symlink(elsewhere.c_str(), (etc + "/linked").c_str()), 0);
     ASSERT_EQ(mkfifo((etc + "/fifo").c_str(), 0644), 0);
     ASSERT_EQ(symlink("/dev/zero", (etc + "/zero").c_str()), 0);
     ASSERT_EQ(symlink((scratch / "missing").c_str(), (etc + "/dangling").c_str()), 0);
-    scratch.write("etc/subdir/tools", line);
+    scratch.write_file("etc/subdir/tools", line);
 
     std::vector<std::string> read;
     for (const tool_entry &entry : load())
@@ -119,7 +119,7 @@ TEST_F(LoadCatalogue, ReadsOnlyRegularFilesAndLinksToThem)
 
 TEST_F(LoadCatalogue, SplitsLinesIntoFieldsByTheFileFormat)
 {
-    std::string plain = scratch.write("bin/plain", "not a program\n");
+    std::string plain = scratch.write_file("bin/plain", "not a program\n");
     const std::string &t = tool;
     const struct {
         std::string content;
@@ -153,7 +153,7 @@ TEST_F(LoadCatalogue, SplitsLinesIntoFieldsByTheFileFormat)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "file content: " << testing::PrintToString(c.content));
-        std::string file = scratch.write("etc/tools", c.content);
+        std::string file = scratch.write_file("etc/tools", c.content);
         EXPECT_EQ(load(), c.entries);
         std::filesystem::remove(file);
     }
@@ -161,7 +161,7 @@ TEST_F(LoadCatalogue, SplitsLinesIntoFieldsByTheFileFormat)
 
 TEST_F(LoadCatalogue, TestsRelativeCommandsFromTheWorkingDirectory)
 {
-    scratch.write("etc/tools", "bin/tool|Relative\n./bin/tool --x|Dotted\ntool|Elsewhere\n");
+    scratch.write_file("etc/tools", "bin/tool|Relative\n./bin/tool --x|Dotted\ntool|Elsewhere\n");
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
     std::vector<tool_entry> loaded = load();
@@ -174,12 +174,12 @@ TEST_F(LoadCatalogue, TestsRelativeCommandsFromTheWorkingDirectory)
 // taken as a line of its own.
 TEST_F(LoadCatalogue, ReadsLinesLongerThan2047BytesInPieces)
 {
-    scratch.write_program("t");
+    scratch.write_script("t");
     std::string first = "./t|" + std::string(2043, 'n');
     std::string second = "./t|abcdef";
     ASSERT_EQ(first.size(), 2047u);
     ASSERT_EQ(second.size(), 10u);
-    scratch.write("etc/tools", first + second + "\n" + first + "\n./t|after\n");
+    scratch.write_file("etc/tools", first + second + "\n" + first + "\n./t|after\n");
 
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
@@ -211,7 +211,7 @@ TEST_F(LoadCatalogue, EndsACutLongLineAtItsLineFeed)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "file content: " << testing::PrintToString(c.content));
-        std::string file = scratch.write("etc/tools", c.content);
+        std::string file = scratch.write_file("etc/tools", c.content);
         EXPECT_EQ(load(), c.entries);
         std::filesystem::remove(file);
     }
@@ -234,14 +234,14 @@ TEST_F(LoadCatalogue, ReadsOnlyFilesThatRootOwnsAndNobodyElseMayWrite)
     };
     std::vector<std::string> expected;
     for (const auto &c : cases) {
-        std::string file = scratch.write("etc/" + std::string(c.name), tool + "|label\n");
+        std::string file = scratch.write_file("etc/" + std::string(c.name), tool + "|label\n");
         ASSERT_EQ(chown(file.c_str(), c.owner, 0), 0);
         ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         if (c.listed)
             expected.emplace_back(c.name);
     }
-    std::string trusted = scratch.write("elsewhere/trusted", tool + "|label\n");
-    std::string open_to_all = scratch.write("elsewhere/open-to-all", tool + "|label\n");
+    std::string trusted = scratch.write_file("elsewhere/trusted", tool + "|label\n");
+    std::string open_to_all = scratch.write_file("elsewhere/open-to-all", tool + "|label\n");
     ASSERT_EQ(chmod(trusted.c_str(), 0644), 0);
     ASSERT_EQ(chmod(open_to_all.c_str(), 0666), 0);
     ASSERT_EQ(symlink(trusted.c_str(), (etc + "/link-to-root-0644").c_str()), 0);
@@ -261,7 +261,7 @@ TEST_F(LoadCatalogue, ReadsOnlyFilesThatRootOwnsAndNobodyElseMayWrite)
 // writer and then refused.
 TEST(OpenDescriptionFile, NeverWaitsOnAFifo)
 {
-    scratch_dir scratch;
+    temporary_directory scratch;
     std::string fifo = scratch / "tools";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     open_file file;
@@ -284,9 +284,9 @@ std::vector<std::string> listing_order(const std::string &directory)
 TEST_F(LoadCatalogue, GathersDirectoriesInOrderFilesInListingOrderLinesInFileOrder)
 {
     for (const char *name : {"one", "two", "three", "four"})
-        scratch.write("etc/" + std::string(name),
-                      tool + "|" + name + " 1\n" + tool + "|" + name + " 2\n");
-    scratch.write("usr/aaa", tool + "|usr\n");
+        scratch.write_file("etc/" + std::string(name),
+                           tool + "|" + name + " 1\n" + tool + "|" + name + " 2\n");
+    scratch.write_file("usr/aaa", tool + "|usr\n");
 
     std::vector<tool_entry> expected;
     for (const std::string &name : listing_order(etc)) {
@@ -299,7 +299,7 @@ TEST_F(LoadCatalogue, GathersDirectoriesInOrderFilesInListingOrderLinesInFileOrd
 
 TEST_F(LoadCatalogue, PassesOverMissingDirectories)
 {
-    scratch.write("usr/tools", tool + "|usr\n");
+    scratch.write_file("usr/tools", tool + "|usr\n");
     std::string missing = scratch / "missing";
     EXPECT_EQ(load_tool_catalogue_from({missing, usr, missing}),
               (std::vector<tool_entry>{entry("usr", tool)}));
@@ -309,8 +309,8 @@ TEST_F(LoadCatalogue, GathersNothingFromEmptyOrMissingDirectoriesOrSkippedFiles)
 {
     EXPECT_EQ(load_tool_catalogue_from({}).size(), 0u);
     EXPECT_EQ(load().size(), 0u);
-    scratch.write("etc/.hidden", tool + "|hidden\n");
-    scratch.write("etc/comments", "# nothing\n\n|||\n/nonexistent|x\n");
+    scratch.write_file("etc/.hidden", tool + "|hidden\n");
+    scratch.write_file("etc/comments", "# nothing\n\n|||\n/nonexistent|x\n");
     EXPECT_EQ(load().size(), 0u);
     std::filesystem::remove_all(etc);
     std::filesystem::remove_all(usr);

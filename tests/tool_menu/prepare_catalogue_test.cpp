@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "entry_view.h"
+#include "temporary_directory.h"
+#include "test_locale.h"
 #include "test_support.h"
 #include "tool_catalogue.h"
 
@@ -79,17 +81,9 @@ TEST(CompareToolEntries, OrdersByNameAndThenFileName)
 }
 
 // Names translated through real message catalogues, under a German locale.
-class TranslatedCatalogue : public testing::Test {
+class TranslatedCatalogue : public in_german_locale {
 protected:
-    scratch_dir scratch;
-
-    void SetUp() override
-    {
-        if (!use_test_locale("de_DE.UTF-8"))
-            GTEST_SKIP() << "the test locale de_DE.UTF-8 is not available";
-    }
-
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+    temporary_directory scratch;
 
     std::string catalogue(const char *fixture, const char *dir, const char *domain)
     {

@@ -1,13 +1,12 @@
 // Row labels and the root line of the menu screen.
 #include <algorithm>
-#include <clocale>
 #include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "menu_screen.h"
-#include "test_support.h"
+#include "test_locale.h"
 
 namespace {
 
@@ -91,15 +90,7 @@ TEST(FormatRootLine, CutsALongLineAfter80Bytes)
               std::string(78, 'x') + version_field().substr(0, 2));
 }
 
-class RootLineInUtf8 : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!use_test_locale("de_DE.UTF-8"))
-            GTEST_SKIP() << "the test locale de_DE.UTF-8 is not available";
-    }
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
-};
+class RootLineInUtf8 : public in_german_locale {};
 
 // "ü" is two bytes, "€" three: a cut after byte 80 must not split them.
 TEST_F(RootLineInUtf8, CutsAtTheLastWholeCharacter)

@@ -8,6 +8,8 @@
 
 #include "format_conversions.h"
 #include "message_locale.h"
+#include "temporary_directory.h"
+#include "test_locale.h"
 #include "test_support.h"
 #include "messages.h"
 
@@ -68,11 +70,11 @@ TEST(WantsConsoleRule, LooksForInAtCharactersThreeToFive)
 
 // A broken catalogue must not hand printf a format that reads other
 // arguments than the program passes.
-TEST(TranslatedFormat, FallsBackToEnglishWhereConversionsDiffer)
+class TranslatedFormat : public in_german_locale {};
+
+TEST_F(TranslatedFormat, FallsBackToEnglishWhereConversionsDiffer)
 {
-    if (!use_test_locale("de_DE.UTF-8"))
-        GTEST_SKIP() << "the test locale de_DE.UTF-8 is not available";
-    scratch_dir scratch;
+    temporary_directory scratch;
     ASSERT_TRUE(build_message_catalogue("setup-formats.po", scratch.path(), "de", "setup"));
     bindtextdomain("setup", scratch.path().c_str());
     textdomain("setup");
@@ -93,7 +95,6 @@ TEST(TranslatedFormat, FallsBackToEnglishWhereConversionsDiffer)
                            LC_MESSAGES),
                  "Text Mode Setup Utility %-28s (C) 2026 Quarvel developers")
         << "the fixture must translate the root line";
-    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

@@ -1,18 +1,15 @@
+// Runs programs for the tests, feeding and capturing their standard streams.
 #include "run_program.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-#include <stdexcept>
 #include <system_error>
 
 namespace {
@@ -83,10 +80,10 @@ pid_t start_program(const std::string &path, const std::vector<std::string> &arg
     return pid;
 }
 
-int wait_for_program(pid_t pid)
+int wait_for_program(pid_t pid, rusage *usage)
 {
     int status;
-    while (waitpid(pid, &status, 0) < 0)
+    while (wait4(pid, &status, 0, usage) < 0)
         if (errno != EINTR)
             fail("waitpid");
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -157,60 +154,4 @@ program_outcome run_program(const program_run &run)
     }
     outcome.status = wait_for_program(pid);
     return outcome;
-}
-
-program_run vembrel_run(std::vector<std::string> arguments, std::string input)
-{
-    program_run run;
-    run.path = VEMBREL_PATH;
-    run.argv = {"vembrel"};
-    run.argv.insert(run.argv.end(), arguments.begin(), arguments.end());
-    run.environment = std::vector<std::string>{};
-    run.input = std::move(input);
-    return run;
-}
-
-std::string random_bytes(std::size_t count, unsigned seed)
-{
-    std::mt19937 generator(seed);
-    std::uniform_int_distribution<int> byte(0, 255);
-    std::string bytes(count, '\0');
-    for (char &c : bytes)
-        c = static_cast<char>(byte(generator));
-    return bytes;
-}
-
-temporary_directory::temporary_directory()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "vembrel-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        fail("mkdtemp");
-    path_ = pattern;
-}
-
-temporary_directory::~temporary_directory()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string temporary_directory::write_file(const std::string &name,
-                                            const std::string &content) const
-{
-    std::string file = path_ + "/" + name;
-    std::ofstream stream(file, std::ios::binary);
-    stream << content;
-    if (!stream.flush())
-        throw std::runtime_error("cannot write " + file);
-    return file;
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
-        throw std::runtime_error("cannot read " + path);
-    std::ostringstream content;
-    content << stream.rdbuf();
-    return content.str();
 }

@@ -1,0 +1,10 @@
+/* Prints the size of the logo built into the program. */
+#include <stdio.h>
+
+#include "logo.h"
+
+int main(void)
+{
+  printf("logo.png: %zu bytes\n", logo_size);
+  return 0;
+}

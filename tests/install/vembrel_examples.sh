@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds each example project of vembrel as a user would: copied out of a
+# DESTDIR install of this build, with the installed vembrel found on PATH,
+# through the CMake package or through the pkg-config file. Each program
+# must print the size of logo.png, again after logo.png is edited.
+#   vembrel_examples.sh BUILD_DIR C_COMPILER PROJECT
+set -euo pipefail
+build_dir=$1 c_compiler=$2 project=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+DESTDIR=$root cmake --install "$build_dir" --prefix /usr >/dev/null
+export PATH=$root/usr/bin:$PATH
+warnings="-Wall -Wextra -Wpedantic -Werror"
+
+cp -r "$root/usr/share/doc/vembrel/examples/$project" "$work/$project"
+cd "$work/$project"
+
+# The commands that configure (if need be) and build the project, and
+# where its program lands.
+case $project in
+  make)
+    configure=(true)
+    build=(make --no-print-directory CC="$c_compiler" CFLAGS="$warnings")
+    program=./logo-size ;;
+  cmake)
+    configure=(cmake -S . -B build -DCMAKE_C_COMPILER="$c_compiler"
+      -DCMAKE_C_FLAGS="$warnings" -DCMAKE_PREFIX_PATH="$root/usr")
+    build=(cmake --build build)
+    program=build/logo-size ;;
+  meson)
+    configure=(env CC="$c_compiler" PKG_CONFIG_PATH="$root/usr/share/pkgconfig"
+      meson setup --warnlevel=3 --werror build)
+    build=(meson compile -C build)
+    program=build/logo-size ;;
+  *) echo "FAIL: no such example project: $project" >&2; exit 1 ;;
+esac
+
+run() {
+  "$@" > "$work/log" 2>&1 || {
+    cat "$work/log" >&2
+    echo "FAIL: $project: $* failed" >&2
+    exit 1
+  }
+}
+
+check() {
+  run "${build[@]}"
+  local expected seen
+  expected="logo.png: $(stat -c %s logo.png) bytes"
+  seen=$("$program") || { echo "FAIL: $project: $1: $program ended with status $?" >&2; exit 1; }
+  [ "$seen" = "$expected" ] || {
+    printf 'FAIL: %s: %s: %s printed "%s", not "%s"\n' "$project" "$1" "$program" "$seen" "$expected" >&2
+    exit 1
+  }
+}
+
+run "${configure[@]}"
+check "the logo as installed"
+sleep 0.02  # past the clock tick of the build, for coarse file timestamps
+printf 'and 29 more bytes: \0\377 and so on' >> logo.png
+check "a longer logo.png"
