@@ -2,6 +2,13 @@
 // an error and stops.
 #pragma once
 
+// Marks a text for the message template where it is looked up later than
+// it is written; gives the text as it is.
+constexpr const char *gettext_noop(const char *text)
+{
+    return text;
+}
+
 // The translation of english in the default domain, or english itself when
 // the translation would read other arguments than english does or asks for
 // a field wider than field_width_limit.

@@ -272,3 +272,59 @@ harness_expect_terminal_restored() {
   harness_expect "$1: terminal settings after the command" \
     "$(cat "$harness_dir/stty.after")" "$(cat "$harness_dir/stty.before")"
 }
+
+# --- The terminal's size (from the work on following resizes) ---
+#
+#   harness_resize W H            makes the terminal W columns wide and H
+#                                 rows high; waits until its pseudo-terminal
+#                                 has that size, which sends the command the
+#                                 window-change signal
+#   harness_columns TEXT          the display columns TEXT takes
+
+harness_resize() {
+  "${harness_tmux[@]}" resize-window -t test -x "$1" -y "$2"
+  harness_poll harness_has_size "$1" "$2" || harness_fail "the terminal never became $1x$2"
+}
+
+harness_has_size() {
+  [ "$(stty -F "$(harness_terminal)" size 2>/dev/null)" = "$2 $1" ]
+}
+
+harness_columns() {
+  printf '%s\n' "$1" | LC_ALL=C.UTF-8 wc -L
+}
+
+# newt's colours show the current row and the focus: the current row of the
+# list is white on red while the list has the focus, white on blue while it
+# has not; the label of the button in focus is red on white. A test that
+# reads them starts setup with NEWT_COLORS_FILE=/dev/null, so that a
+# palette of the system cannot change them.
+#
+#   harness_current_row           the text of the list's current row
+#   harness_focus                 "list", or the label of the button in focus
+
+harness_screen_colours() {
+  "${harness_tmux[@]}" capture-pane -p -e -t test 2>/dev/null
+}
+
+harness_current_row() {
+  local line e=$'\e'
+  local pattern="│ *$e\\[37m$e\\[4[14]m ([^$e]*)$e"
+  while IFS= read -r line; do
+    if [[ $line =~ $pattern ]]; then
+      printf '%s\n' "${BASH_REMATCH[1]% }"
+      return
+    fi
+  done < <(harness_screen_colours)
+}
+
+harness_focus() {
+  local screen e=$'\e'
+  screen=$(harness_screen_colours)
+  local button="$e\\[31m$e\\[47m ([^$e]*) $e" row="│ *$e\\[37m$e\\[41m "
+  if [[ $screen =~ $button ]]; then
+    printf '%s\n' "${BASH_REMATCH[1]}"
+  elif [[ $screen =~ $row ]]; then
+    echo list
+  fi
+}
