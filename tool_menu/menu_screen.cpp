@@ -77,17 +77,26 @@ int title_columns_that_fit(int screen_columns)
     return grid_columns_that_fit(screen_columns) - 2;
 }
 
+// The help line, cut where it is wider than the screen. A cut one leaves
+// the bottom right corner free: slang fills that corner by inserting a
+// character, which garbles a double-width character beside it.
+std::string help_line_that_fits(int screen_columns)
+{
+    const char *help = dcgettext(
+        nullptr, "    <Tab>/<Alt-Tab> between elements  |    Use <Enter> to edit a selection",
+        LC_MESSAGES);
+    std::string line = cut_to_columns(help, screen_columns);
+    if (help[line.size()] != '\0')
+        line = cut_to_columns(help, screen_columns - 1);
+    return line;
+}
+
 // The help line along the bottom and the root line at the top left, on a
 // cleared screen.
 void draw_screen_lines(int screen_columns)
 {
     newtCls();
-    std::string help = cut_to_columns(
-        dcgettext(nullptr,
-                  "    <Tab>/<Alt-Tab> between elements  |    Use <Enter> to edit a selection",
-                  LC_MESSAGES),
-        screen_columns);
-    newtPushHelpLine(help.c_str());
+    newtPushHelpLine(help_line_that_fits(screen_columns).c_str());
 
     const char *english = gettext_noop("Text Mode Setup Utility %-28s (C) 2026 Quarvel developers");
     char root_line[root_line_size];

@@ -29,6 +29,10 @@ cases=(
 trim() { sed 's/ *$//'; }
 # The start of a line that a screen W columns wide shows.
 shown_in() { printf '%s\n' "${2:0:$1}" | trim; }
+# A help line cut to the width leaves the bottom right corner free.
+help_shown_in() {
+  if [ "${#help_line}" -le "$1" ]; then shown_in "$1" "$help_line"; else shown_in "$(($1 - 1))" "$help_line"; fi
+}
 
 # Sets top and bottom (rows, from 1), left and right (columns, from 0) of
 # the window's frame.
@@ -51,7 +55,7 @@ visible_tools() { harness_screen | grep -c '│ *Tool [0-9][0-9]'; }
 current_tool() { harness_current_row | cut -c1-7; }
 is_current() { [ "$(current_tool)" = "$1" ]; }
 is_current_in_focus() { [ "$(current_tool)/$(harness_focus)" = "$1/$2" ]; }
-help_line_on() { [ "$(harness_line "$1" | trim)" = "$(shown_in "$2" "$help_line")" ]; }
+help_line_on() { [ "$(harness_line "$1" | trim)" = "$(help_shown_in "$2")" ]; }
 
 # Waits for the menu to be drawn at W x H, then checks where everything is.
 check_screen() {
