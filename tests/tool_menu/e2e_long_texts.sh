@@ -22,35 +22,6 @@ mkdir -p "$harness_dir/etc" "$harness_dir/locale/de/LC_MESSAGES" "$harness_dir/f
 # top line.
 first_80_bytes() { printf '%s' "$1" | head -c 80 | iconv -c -f UTF-8 -t UTF-8 2>/dev/null; }
 
-# The longest start of the text within the columns.
-within_columns() {
-  local text=$1 columns=$2 i=0 kept=''
-  while [ "$i" -lt "${#text}" ] && [ "$(harness_columns "$kept${text:i:1}")" -le "$columns" ]; do
-    kept+=${text:i:1}
-    i=$((i + 1))
-  done
-  printf '%s\n' "$kept"
-}
-
-# Sets $top, $bottom (rows, from 1), $left, $right (columns, from 0) and
-# $title from the window's frame, and $run and $quit from its buttons.
-read_window() {
-  local line n=0 pattern_title='┌[─]*┤ (.*) ├[─]*┐' pattern_buttons='│ │ ([^│]*) │  │ ([^│]*) │'
-  top='' bottom='' left='' right='' title='' run='' quit=''
-  while IFS= read -r line; do
-    n=$((n + 1))
-    if [ -z "$top" ] && [[ $line =~ $pattern_title ]]; then
-      top=$n title=${BASH_REMATCH[1]}
-      left=$(harness_columns "${line%%┌*}")
-      right=$(harness_columns "${line%%┐*}")
-    elif [[ $line =~ $pattern_buttons ]]; then
-      run=${BASH_REMATCH[1]} quit=${BASH_REMATCH[2]}
-    elif [[ $line =~ ^\ *└─*┘ ]]; then
-      bottom=$n
-    fi
-  done < <(harness_screen)
-}
-
 # The shown text is the longest start of the given one within the columns:
 # a start of it, within the columns, and one more character would not fit.
 expect_cut() {
@@ -66,7 +37,7 @@ expect_cut() {
 fits() {
   local width=$1 height=$2
   [ -n "$(harness_line "$height")" ] || return 1
-  read_window
+  harness_read_window
   [ -n "$top" ] && [ -n "$bottom" ] && [ -n "$run" ] &&
     ((left >= 0 && right + 1 < width && top > 1 && bottom + 1 < height))
 }
@@ -104,10 +75,10 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
     harness_poll fits "$width" "$height" ||
       harness_fail "$at: no window within the screen above a help line"
     harness_expect "$at: list" "$(harness_screen | grep -c '│ *Alpha tool *│')" 1
-    harness_expect "$at: root line" "$(harness_line 1)" "$(within_columns "$root_line" "$width")"
+    harness_expect "$at: root line" "$(harness_line 1)" "$(harness_within_columns "$root_line" "$width")"
     # The help line leaves the bottom right corner free.
     expect_cut "$at: help line" "$(harness_line "$height")" "$start" "$((width - 1))"
-    read_window
+    harness_read_window
     expect_cut "$at: title" "$title" "$start" "$((width - 7))"
     # Each button takes its label and 5 columns, one column apart.
     room=$((width - 5 - 11))

@@ -34,23 +34,6 @@ help_shown_in() {
   if [ "${#help_line}" -le "$1" ]; then shown_in "$1" "$help_line"; else shown_in "$(($1 - 1))" "$help_line"; fi
 }
 
-# Sets top and bottom (rows, from 1), left and right (columns, from 0) of
-# the window's frame.
-window_box() {
-  local line n=0
-  top='' bottom='' left='' right=''
-  while IFS= read -r line; do
-    n=$((n + 1))
-    if [[ $line == *"┤ Choose a Tool ├"* ]]; then
-      top=$n
-      left=$(harness_columns "${line%%┌*}")
-      right=$(harness_columns "${line%%┐*}")
-    elif [[ $line =~ ^\ *└─*┘ ]]; then
-      bottom=$n
-    fi
-  done < <(harness_screen)
-}
-
 visible_tools() { harness_screen | grep -c '│ *Tool [0-9][0-9]'; }
 current_tool() { harness_current_row | cut -c1-7; }
 is_current() { [ "$(current_tool)" = "$1" ]; }
@@ -63,7 +46,7 @@ check_screen() {
   harness_poll help_line_on "$height" "$width" || harness_fail "$name: no help line on row $height"
   harness_expect "$name: root line at the top left" "$(harness_line 1)" \
     "$(shown_in "$width" "$root_line")"
-  window_box
+  harness_read_window
   if [ -z "$top" ] || [ -z "$bottom" ]; then harness_fail "$name: no whole window on the screen"; fi
   # newt centres the window and puts its shadow one column to the right
   # and one row below.

@@ -280,6 +280,11 @@ harness_expect_terminal_restored() {
 #                                 has that size, which sends the command the
 #                                 window-change signal
 #   harness_columns TEXT          the display columns TEXT takes
+#   harness_within_columns TEXT N the longest start of TEXT within N columns
+#   harness_read_window           sets $top and $bottom (rows, from 1), $left
+#                                 and $right (columns, from 0) of the
+#                                 window's frame, its $title, and the labels
+#                                 $run and $quit of its buttons
 
 harness_resize() {
   "${harness_tmux[@]}" resize-window -t test -x "$1" -y "$2"
@@ -292,6 +297,32 @@ harness_has_size() {
 
 harness_columns() {
   printf '%s\n' "$1" | LC_ALL=C.UTF-8 wc -L
+}
+
+harness_within_columns() {
+  local text=$1 columns=$2 i=0 kept=''
+  while [ "$i" -lt "${#text}" ] && [ "$(harness_columns "$kept${text:i:1}")" -le "$columns" ]; do
+    kept+=${text:i:1}
+    i=$((i + 1))
+  done
+  printf '%s\n' "$kept"
+}
+
+harness_read_window() {
+  local line n=0 title_line='┌─*┤ (.*) ├─*┐' buttons_line='│ │ ([^│]*) │  │ ([^│]*) │'
+  top='' bottom='' left='' right='' title='' run='' quit=''
+  while IFS= read -r line; do
+    n=$((n + 1))
+    if [ -z "$top" ] && [[ $line =~ $title_line ]]; then
+      top=$n title=${BASH_REMATCH[1]}
+      left=$(harness_columns "${line%%┌*}")
+      right=$(harness_columns "${line%%┐*}")
+    elif [[ $line =~ $buttons_line ]]; then
+      run=${BASH_REMATCH[1]} quit=${BASH_REMATCH[2]}
+    elif [[ $line =~ ^\ *└─*┘ ]]; then
+      bottom=$n
+    fi
+  done < <(harness_screen)
 }
 
 # newt's colours show the current row and the focus: the current row of the
