@@ -74,7 +74,7 @@ std::string cut_to_columns(const char *text, int columns)
     for (;;) {
         character c = next_character(text + kept, state);
         if (c.bytes == 0 || c.columns > columns - used)
-            return std::string(text, kept);
+            return {text, kept};
         used += c.columns;
         kept += c.bytes;
     }
