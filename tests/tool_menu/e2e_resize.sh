@@ -3,7 +3,8 @@
 # waits or while a tool runs: the window centred again between the root
 # line at the top left and the help line on the last row, the list cut to
 # the rows and columns that fit and scrolling when it must, with the same
-# row current and the same element in focus.
+# row current and the same element in focus; a screen too small for the
+# window ends nothing.
 source "$(dirname "$0")/harness.sh"
 harness_begin "$@"
 
@@ -125,3 +126,26 @@ for ((i = 0; i < ${#cases[@]}; i += 8)); do
   [ "$when" = tool ] && expected=$(printf '%s\n' "$ran" "$ran")
   harness_expect "$name: tools run" "$(cat "$harness_log")" "$(printf '%s\n' "$expected" "$tools")"
 done
+
+# A screen too small for the window, down to a single cell, is no end:
+# the menu goes on and fits again once the screen is large enough, with
+# the same row current and the same element in focus.
+for ((n = 1; n <= 30; n++)); do
+  printf '%s|Tool %02d\n' "$(harness_tool "$n")" "$n"
+done > "$harness_dir/etc/tools"
+harness_drop_ins "$harness_dir/etc" ""
+: > "$harness_log"
+harness_start env NEWT_COLORS_FILE=/dev/null "$SETUP_BINARY"
+harness_wait_for "Choose a Tool"
+harness_keys Down Down Tab
+harness_poll is_current_in_focus "Tool 03" "Run Tool" || harness_fail "tiny: the keys did not take"
+for size in 1x1 2x1 1x2 10x5 13x13 30x10 80x24; do
+  harness_resize "${size%x*}" "${size#*x}"
+done
+check_screen "back from tiny sizes" 80 24 30
+harness_expect "back from tiny sizes: current row" "$(current_tool)" "Tool 03"
+harness_expect "back from tiny sizes: focus" "$(harness_focus)" "Run Tool"
+harness_keys Tab Enter
+harness_wait_for_exit
+harness_expect "back from tiny sizes: status" "$(harness_status)" 0
+harness_expect "back from tiny sizes: tools run" "$(cat "$harness_log")" ""
