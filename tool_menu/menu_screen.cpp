@@ -77,7 +77,7 @@ int title_columns_that_fit(int screen_columns)
     return grid_columns_that_fit(screen_columns) - 2;
 }
 
-// The help line, cut where it is wider than the screen. A cut one leaves
+// The help line, cut where it is wider than the screen. A cut line leaves
 // the bottom right corner free: slang fills that corner by inserting a
 // character, which garbles a double-width character beside it.
 std::string help_line_that_fits(int screen_columns)
@@ -180,11 +180,12 @@ bool same_size(screen_size first, screen_size second)
     return first.rows == second.rows && first.columns == second.columns;
 }
 
-// Where the terminal changed size since the window was made: slang's
-// screen made anew at the new size, everything drawn again, the window
-// centred and the list fitted by the rules of start-up, with the same row
-// current and the same element in focus. newt can move no window, so the
-// window is made anew; the old grids go with it.
+// Follows the terminal where its size changed since the window was made:
+// slang's screen is made anew at the new size (newt only reads the size),
+// everything is drawn again, the window centred and the list fitted by
+// the rules of start-up, with the same row current and the same element in
+// focus. newt can move no window, so the window is made anew; the old
+// grids go with it.
 void follow_terminal_size(const tool_catalogue &catalogue, menu_window &window)
 {
     screen_size size = terminal_size();
