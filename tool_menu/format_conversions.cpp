@@ -1,6 +1,7 @@
 // Reduces a printf format to the list of argument types it reads.
 #include "format_conversions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -18,11 +19,20 @@ struct argument_use {
 
 using argument_uses = std::vector<argument_use>;
 
+// What a format asks of printf: the arguments it reads, and its widest
+// field width or precision written in digits.
+struct format_reading {
+    argument_uses uses;
+    int widest_field = 0;
+};
+
+// Reads all the digits at the cursor; a number past 10000 counts as 10000,
+// which no argument number or field reaches in a usable format.
 int read_number(const char *&cursor)
 {
     int number = 0;
-    while (std::isdigit(static_cast<unsigned char>(*cursor)) && number < 10000)
-        number = number * 10 + (*cursor++ - '0');
+    while (std::isdigit(static_cast<unsigned char>(*cursor)))
+        number = std::min(number * 10 + (*cursor++ - '0'), 10000);
     return number;
 }
 
@@ -40,14 +50,14 @@ int read_argument_number(const char *&cursor)
 }
 
 // A field width or precision: digits, or "*" reading an int argument.
-void read_width(const char *&cursor, argument_uses &uses)
+void read_width(const char *&cursor, format_reading &reading)
 {
     if (*cursor != '*') {
-        read_number(cursor);
+        reading.widest_field = std::max(reading.widest_field, read_number(cursor));
         return;
     }
     ++cursor;
-    uses.push_back({read_argument_number(cursor), "d"});
+    reading.uses.push_back({read_argument_number(cursor), "d"});
 }
 
 std::string read_length_modifier(const char *&cursor)
@@ -89,15 +99,15 @@ std::optional<std::string> conversion_type(char conversion)
 }
 
 // Reads one directive after its "%"; false when it is malformed.
-bool read_directive(const char *&cursor, argument_uses &uses)
+bool read_directive(const char *&cursor, format_reading &reading)
 {
     int number = read_argument_number(cursor);
     while (*cursor != '\0' && std::strchr("-+ #0'I", *cursor))
         ++cursor;
-    read_width(cursor, uses);
+    read_width(cursor, reading);
     if (*cursor == '.') {
         ++cursor;
-        read_width(cursor, uses);
+        read_width(cursor, reading);
     }
     std::string modifier = read_length_modifier(cursor);
     if (*cursor == '\0')
@@ -106,21 +116,31 @@ bool read_directive(const char *&cursor, argument_uses &uses)
     if (!type)
         return false;
     if (!type->empty())
-        uses.push_back({number, modifier + *type});
+        reading.uses.push_back({number, modifier + *type});
     return true;
+}
+
+// What the format asks for, or nullopt for a malformed one.
+std::optional<format_reading> read_format(const char *format)
+{
+    format_reading reading;
+    for (const char *cursor = format; *cursor != '\0';) {
+        if (*cursor++ != '%')
+            continue;
+        if (!read_directive(cursor, reading))
+            return std::nullopt;
+    }
+    return reading;
 }
 
 // The argument types in argument order, or nullopt for a format that is
 // malformed, mixes numbered and unnumbered arguments, or skips a number.
 std::optional<std::vector<std::string>> argument_types(const char *format)
 {
-    argument_uses uses;
-    for (const char *cursor = format; *cursor != '\0';) {
-        if (*cursor++ != '%')
-            continue;
-        if (!read_directive(cursor, uses))
-            return std::nullopt;
-    }
+    std::optional<format_reading> reading = read_format(format);
+    if (!reading)
+        return std::nullopt;
+    const argument_uses &uses = reading->uses;
     std::vector<std::string> types;
     bool numbered = !uses.empty() && uses.front().number > 0;
     for (const argument_use &use : uses) {
@@ -149,4 +169,10 @@ bool same_conversions(const char *english, const char *translation)
 {
     std::optional<std::vector<std::string>> expected = argument_types(english);
     return expected && expected == argument_types(translation);
+}
+
+bool fields_within_limit(const char *format)
+{
+    std::optional<format_reading> reading = read_format(format);
+    return reading && reading->widest_field <= field_width_limit;
 }

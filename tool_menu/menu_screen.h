@@ -17,9 +17,11 @@ void run_tool_menu(const tool_catalogue &catalogue);
 
 // Leaves in label (row_label_size bytes) the row text for a tool name: the
 // name trimmed of white space, with one blank before it and one white-space
-// character after it.
+// character after it. A label cut short ends after its last whole
+// character.
 void format_row_label(const char *name, char *label);
 
 // Leaves in line (root_line_size bytes) the root line made from the format
 // and the version. A line cut short ends after its last whole character.
-void format_root_line(char *line, const char *format, const char *version);
+// False, with an empty line, when the format cannot be formatted.
+bool format_root_line(char *line, const char *format, const char *version);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "menu_screen.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ bool is_white_space(char byte)
 
 void format_row_label(const char *name, char *label)
 {
-    std::snprintf(label, row_label_size, "   %s   ", name);
+    if (std::snprintf(label, row_label_size, "   %s   ", name) >= row_label_size)
+        drop_partial_character(label);
 
     // The first blank of the format always stays.
     std::size_t white = 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The menu at 80x24: its screen, running tools by Enter, "Run Tool" and F12
-# with the screen suspended, and "Quit".
+# with the screen suspended, "Quit", and Esc.
 
 source "$(dirname "$0")/harness.sh"
 harness_begin "$@"
@@ -69,3 +69,33 @@ harness_expect_terminal_restored "Quit"
 harness_wait_for "command ended"
 harness_expect "menu gone after Quit" "$(harness_screen | grep -c 'Choose a Tool\|Run Tool')" 0
 harness_expect "tools run" "$(cat "$harness_log")" "$(printf 'beta\nbeta\nbeta\nalpha')"
+
+# Esc leaves as "Quit" does, wherever the focus is: the screen torn down,
+# the terminal as it was, status 0, no tool run. A key that newt does not
+# know comes as Esc with the rest of its sequence behind it: it leaves
+# nothing, and the next key still counts.
+unknown_keys=(C-Up M-x S-F5 C-End)
+declare -A next_focus=([list]="Run Tool" ["Run Tool"]=Quit [Quit]=list)
+in_focus() { [ "$(harness_focus)" = "$1" ]; }
+for keys in "" "Tab" "Tab Tab"; do
+  : > "$harness_log"
+  harness_start env NEWT_COLORS_FILE=/dev/null "$SETUP_BINARY"
+  harness_wait_for "Choose a Tool"
+  # shellcheck disable=SC2086 # the keys are words
+  harness_keys $keys
+  focus=$(harness_focus)
+  name="Esc with the focus on $focus"
+  for key in "${unknown_keys[@]}"; do
+    harness_keys "$key" Tab
+    terminal_poll in_focus "${next_focus[$focus]}" || harness_fail "$name: $key and Tab left no menu"
+    harness_keys BTab
+    terminal_poll in_focus "$focus" || harness_fail "$name: the focus did not come back after $key"
+  done
+  harness_keys Escape
+  harness_wait_for_exit
+  harness_expect "$name: status" "$(harness_status)" 0
+  harness_expect_terminal_restored "$name"
+  harness_wait_for "command ended"
+  harness_expect "$name: menu gone" "$(harness_screen | grep -c 'Choose a Tool\|Run Tool')" 0
+  harness_expect "$name: tools run" "$(cat "$harness_log")" ""
+done

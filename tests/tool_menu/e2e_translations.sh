@@ -13,7 +13,7 @@ languages=("$@")
 locales=${QUARVEL_TEST_LOCALES:-}
 
 # The locale that each language is shown in.
-declare -A locale_of=([de]=de_DE [es]=es_ES [fr]=fr_FR [hi]=hi_IN)
+declare -A locale_of=([de]=de_DE [es]=es_ES [fr]=fr_FR [hi]=hi_IN [ja]=ja_JP)
 
 for lang in "${languages[@]}"; do
   locale=${locale_of[$lang]:-}

@@ -270,3 +270,90 @@ harness_expect_terminal_restored() {
   harness_expect "$1: terminal settings after the command" \
     "$(cat "$harness_dir/stty.after")" "$(cat "$harness_dir/stty.before")"
 }
+
+# --- The terminal's size (from the work on following resizes) ---
+#
+#   harness_resize W H            makes the terminal W columns wide and H
+#                                 rows high; waits until its pseudo-terminal
+#                                 has that size, which sends the command the
+#                                 window-change signal
+#   harness_columns TEXT          the display columns TEXT takes
+#   harness_within_columns TEXT N the longest start of TEXT within N columns
+#   harness_read_window           sets $top and $bottom (rows, from 1), $left
+#                                 and $right (columns, from 0) of the
+#                                 window's frame, its $title, and the labels
+#                                 $run and $quit of its buttons
+
+harness_resize() {
+  "${terminal_tmux[@]}" resize-window -t terminal -x "$1" -y "$2"
+  terminal_poll harness_has_size "$1" "$2" || harness_fail "the terminal never became $1x$2"
+}
+
+harness_has_size() {
+  [ "$(stty -F "$(harness_terminal)" size 2>/dev/null)" = "$2 $1" ]
+}
+
+harness_columns() {
+  printf '%s\n' "$1" | LC_ALL=C.UTF-8 wc -L
+}
+
+harness_within_columns() {
+  local text=$1 columns=$2 i=0 kept=''
+  while [ "$i" -lt "${#text}" ] && [ "$(harness_columns "$kept${text:i:1}")" -le "$columns" ]; do
+    kept+=${text:i:1}
+    i=$((i + 1))
+  done
+  printf '%s\n' "$kept"
+}
+
+harness_read_window() {
+  local line n=0 title_line='┌─*┤ (.*) ├─*┐' buttons_line='│ │ ([^│]*) │  │ ([^│]*) │'
+  top='' bottom='' left='' right='' title='' run='' quit=''
+  while IFS= read -r line; do
+    n=$((n + 1))
+    if [ -z "$top" ] && [[ $line =~ $title_line ]]; then
+      top=$n title=${BASH_REMATCH[1]}
+      left=$(harness_columns "${line%%┌*}")
+      right=$(harness_columns "${line%%┐*}")
+    elif [[ $line =~ $buttons_line ]]; then
+      run=${BASH_REMATCH[1]} quit=${BASH_REMATCH[2]}
+    elif [[ $line =~ ^\ *└─*┘ ]]; then
+      bottom=$n
+    fi
+  done < <(harness_screen)
+}
+
+# newt's colours show the current row and the focus: the current row of the
+# list is white on red while the list has the focus, white on blue while it
+# has not; the label of the button in focus is red on white. A test that
+# reads them starts setup with NEWT_COLORS_FILE=/dev/null, so that a
+# palette of the system cannot change them.
+#
+#   harness_current_row           the text of the list's current row
+#   harness_focus                 "list", or the label of the button in focus
+
+harness_screen_colours() {
+  "${terminal_tmux[@]}" capture-pane -p -e -t terminal 2>/dev/null
+}
+
+harness_current_row() {
+  local line e=$'\e'
+  local pattern="│ *$e\\[37m$e\\[4[14]m ([^$e]*)$e"
+  while IFS= read -r line; do
+    if [[ $line =~ $pattern ]]; then
+      printf '%s\n' "${BASH_REMATCH[1]% }"
+      return
+    fi
+  done < <(harness_screen_colours)
+}
+
+harness_focus() {
+  local screen e=$'\e'
+  screen=$(harness_screen_colours)
+  local button="$e\\[31m$e\\[47m ([^$e]*) $e" row="│ *$e\\[37m$e\\[41m "
+  if [[ $screen =~ $button ]]; then
+    printf '%s\n' "${BASH_REMATCH[1]}"
+  elif [[ $screen =~ $row ]]; then
+    echo list
+  fi
+}

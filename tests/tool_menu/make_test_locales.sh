@@ -5,7 +5,7 @@
 set -u
 dir=$1
 mkdir -p "$dir"
-for locale in de_DE es_ES fr_FR hi_IN kok_IN; do
+for locale in de_DE es_ES fr_FR hi_IN ja_JP kok_IN; do
   [ -d "$dir/$locale.UTF-8" ] && continue
   if ! localedef -i "$locale" -f UTF-8 "$dir/$locale.UTF-8" >/dev/null 2>&1 \
       && [ ! -d "$dir/$locale.UTF-8" ]; then

@@ -55,6 +55,36 @@ TEST(FormatRowLabel, TrimsTheNameToOneBlankBeforeAndOneWhiteSpaceAfter)
     }
 }
 
+class RowLabelInUtf8 : public in_german_locale {};
+
+// The label buffer holds "   " and 2044 bytes of the name: "ü" is two
+// bytes, "€" three, and a cut inside either drops what is left of it.
+TEST_F(RowLabelInUtf8, CutsALongNameAtTheLastWholeCharacter)
+{
+    const std::string n2041(2041, 'n');
+    const std::string n2042(2042, 'n');
+    const std::string n2043(2043, 'n');
+    const struct {
+        std::string name, label;
+    } cases[] = {
+        {n2043 + "ü", " " + n2043},
+        {n2042 + "ü", " " + n2042 + "ü"},
+        {n2042 + "€", " " + n2042},
+        {n2041 + "€", " " + n2041 + "€"},
+        {n2043 + "üü", " " + n2043},
+        // White space before the dropped character is trimmed as ever.
+        {std::string(2040, 'n') + "  €", " " + std::string(2040, 'n') + " "},
+        // Bytes that make no character are kept as they are.
+        {n2043 + "\xff" + "x", " " + n2043 + "\xff"},
+        {n2041 + "\xe2\x82" + "xy", " " + n2041 + "\xe2\x82" + "x"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "name of " << c.name.size() << " bytes ending in "
+                                        << testing::PrintToString(c.name.substr(2040)));
+        EXPECT_EQ(row_label(c.name), c.label);
+    }
+}
+
 const char english_root_format[] = "Text Mode Setup Utility %-28s (C) 2026 Quarvel developers";
 
 // setup's version as the root line's format shows it: at least 28 columns,
@@ -81,6 +111,15 @@ TEST(FormatRootLine, FillsExactly80ColumnsWithTheEnglishFormat)
     std::string line = root_line(english_root_format);
     EXPECT_EQ(line, "Text Mode Setup Utility " + version_field() + " (C) 2026 Quarvel developers");
     EXPECT_EQ(line.size(), 80u);
+}
+
+// printf fails on a field width beyond what an int holds.
+TEST(FormatRootLine, SaysWhenTheFormatCannotBeFormatted)
+{
+    char line[root_line_size];
+    EXPECT_FALSE(format_root_line(line, "Text %2147483648s", "1.19.11"));
+    EXPECT_STREQ(line, "");
+    EXPECT_TRUE(format_root_line(line, english_root_format, "1.19.11"));
 }
 
 TEST(FormatRootLine, CutsALongLineAfter80Bytes)

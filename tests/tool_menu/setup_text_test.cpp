@@ -54,6 +54,24 @@ TEST(SameConversions, AcceptsOnlyFormatsThatReadTheSameArguments)
             << "\"" << c.english << "\" against \"" << c.translation << "\"";
 }
 
+TEST(FieldsWithinLimit, RefusesAFieldWidthOrPrecisionAbove255)
+{
+    const struct {
+        const char *format;
+        bool within;
+    } cases[] = {
+        {"no directives", true}, {"%s", true},
+        {"%-28s", true},         {"%255s and %.255s", true},
+        {"%0255d", true},        {"%*s", true},
+        {"%2$255s %1$s", true},  {"%256s", false},
+        {"%.256s", false},       {"%-28s %99999s", false},
+        {"%2147483648s", false}, {"%99999999999999999999s", false},
+        {"%1$256s", false},      {"%s %", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fields_within_limit(c.format), c.within) << c.format;
+}
+
 TEST(WantsConsoleRule, LooksForInAtCharactersThreeToFive)
 {
     const struct {
@@ -88,6 +106,9 @@ TEST_F(TranslatedFormat, FallsBackToEnglishWhereConversionsDiffer)
         {"Text Mode Setup Utility %-28s (C) 2026 Quarvel developers",
          "Text Mode Setup Utility %-28s (C) 2026 Quarvel developers"},
         {"Untranslated %s", "Untranslated %s"},
+        {"Field of %s", "Feld von %255s"},
+        {"Wide field of %s", "Wide field of %s"},
+        {"Precise field of %s", "Precise field of %s"},
     };
     for (const auto &c : cases)
         EXPECT_STREQ(translated_format(c.english), c.expected);
