@@ -121,8 +121,7 @@ void give_screen_back(newtComponent form)
 
 void run_tool_menu(const tool_catalogue &catalogue)
 {
-    if (!terminal_can_show_screen())
-        fatal_error("\nERROR - Cannot set up the screen.\n");
+    require_screen_terminal();
     screen_size size = terminal_size();
     newtComponent listbox = build_listbox(catalogue, listbox_rows_that_fit(size.rows),
                                           listbox_columns_that_fit(size.columns));

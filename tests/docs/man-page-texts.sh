@@ -11,6 +11,12 @@ name=$(basename "$page")
 expected=$(grep -P "^\Q$name\E\t" <<'EOF_TABLE' | cut -f2-
 setup.8	ERROR - You must be root to run setup.
 setup.8	ERROR - No tool descriptions found in /etc/quarvel.d or /usr/share/quarvel/quarvel.d.
+setup.8	ERROR - Standard input is not a terminal.
+setup.8	ERROR - Standard output is not a terminal.
+setup.8	ERROR - No terminal type is set in TERM.
+setup.8	ERROR - Unknown terminal type TYPE.
+setup.8	ERROR - The terminal type TYPE cannot show the menu.
+setup.8	ERROR - Cannot set up the screen.
 setup.8	Choose a Tool
 setup.8	Run Tool
 setup.8	Quit
