@@ -11,6 +11,7 @@
 
 #include "messages.h"
 #include "terminal.h"
+#include "terminal_modes.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ void run_tool_menu(const tool_catalogue &catalogue)
     screen_size size = terminal_size();
     newtComponent listbox = build_listbox(catalogue, listbox_rows_that_fit(size.rows),
                                           listbox_columns_that_fit(size.columns));
+    hold_terminal();
     take_screen();
     newtComponent quit_button;
     newtComponent form = build_form(listbox, &quit_button);
@@ -143,4 +145,5 @@ void run_tool_menu(const tool_catalogue &catalogue)
         run_tool(catalogue[position]);
     }
     give_screen_back(form);
+    give_terminal_back();
 }
