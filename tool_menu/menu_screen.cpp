@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "terminal.h"
 #include "terminal_modes.h"
+#include "tool_runner.h"
 
 namespace {
 
@@ -101,13 +102,13 @@ newtComponent build_form(newtComponent listbox, newtComponent *quit_button)
     return form;
 }
 
-// The tool gets the terminal in its ordinary state while the menu waits.
+// The tool gets the terminal in the modes setup found it in, whatever an
+// earlier tool left behind, while the menu waits. A failing tool leaves no
+// trace.
 void run_tool(const tool_entry &entry)
 {
     newtSuspend();
-    // NOLINTNEXTLINE(cert-env33-c): a tool is a shell command line
-    int status = std::system(entry.command.c_str());
-    static_cast<void>(status);  // a failing tool leaves no trace
+    run_tool_command(entry.command);
     newtResume();
 }
 

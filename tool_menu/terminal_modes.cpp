@@ -7,7 +7,8 @@
 // beforehand, from the same description, and the handler only writes it
 // and calls tcsetattr, then ends setup by the same signal. A flag or a pipe
 // that the form loop watched would not do: newt's key loop passes over
-// signals, and a signal can come while newt draws, when no form runs.
+// signals, and a signal can come while newt draws or while a tool runs,
+// when no form runs at all.
 #include "terminal_modes.h"
 
 #include <fcntl.h>
@@ -28,6 +29,7 @@ namespace {
 enum holder : int {
     nobody,  // the screen is not up (yet, or any more)
     menu,    // the menu's screen, or newt busy taking or leaving it
+    tool,    // a tool's: setup leaves the terminal alone
 };
 volatile std::sig_atomic_t terminal_holder = nobody;
 
@@ -202,6 +204,16 @@ void hold_terminal()
     prepare_screen_reset(SLtt_Screen_Rows);
     std::atexit(give_terminal_back);
     handle_ending_signals();
+    terminal_holder = menu;
+}
+
+void lend_terminal_to_tool()
+{
+    terminal_holder = tool;
+}
+
+void take_terminal_back()
+{
     terminal_holder = menu;
 }
 

@@ -11,6 +11,13 @@
 // setup by the same signal. Call once, right before the screen is taken.
 void hold_terminal();
 
+// The terminal is the tool's from now on: a signal ends setup without
+// touching it.
+void lend_terminal_to_tool();
+
+// The tool has ended: the terminal is the menu's again.
+void take_terminal_back();
+
 // Sets the recorded modes on the terminal again.
 void restore_terminal_modes();
 

@@ -3,7 +3,8 @@
 # While the menu waits, each gives the terminal back as "Quit" does (the
 # modes as they were, the cursor shown and on the last line, attributes
 # reset, the alternate screen left) and then ends setup by that signal,
-# which the shell reports as status 128 + N.
+# which the shell reports as status 128 + N. While a tool runs, each ends
+# setup the same way and leaves the terminal, which is the tool's, alone.
 source "$(dirname "$0")/harness.sh"
 harness_begin "$@"
 # The default action of quit dumps core; not here.
@@ -25,6 +26,9 @@ chmod 755 "$tool"
 mkdir -p "$harness_dir/etc"
 echo "$tool|Holding tool" > "$harness_dir/etc/tools"
 harness_drop_ins "$harness_dir/etc" ""
+
+# Lets the tool end, whether it still waits or not.
+release_tool() { echo go 1<>"$release"; }
 
 # Ends the menu by Quit or by the signal $1; gives the status expected.
 end_menu() {
@@ -81,4 +85,27 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
   else
     harness_expect "$name: menu gone" "$(harness_screen | grep -c 'Choose a Tool')" 0
   fi
+done
+
+# While a tool runs: setup ends by the signal, the tool's modes and screen
+# stay as the tool made them.
+for signal in TERM HUP INT QUIT; do
+  name="$signal while a tool runs"
+  rm -f "$harness_dir/tool.modes"
+  harness_start "$SETUP_BINARY"
+  harness_wait_for "Choose a Tool"
+  harness_keys Enter
+  harness_wait_for "tool holder is running"
+  kill -s "$signal" "$(harness_pid)"
+  harness_wait_for_exit
+  harness_expect "$name: status" "$(harness_status)" $((128 + $(harness_signal_number "$signal")))
+  harness_wait_for "command ended"
+  [ "$(cat "$harness_dir/tool.modes")" != "$(cat "$harness_dir/stty.before")" ] ||
+    harness_fail "$name: the tool's modes are those setup started with"
+  harness_expect "$name: the tool's modes left" \
+    "$(cat "$harness_dir/stty.after")" "$(cat "$harness_dir/tool.modes")"
+  harness_expect "$name: the tool's screen left" "$(harness_screen | grep -c 'tool holder is running')" 1
+  harness_expect "$name: no menu drawn" "$(harness_screen | grep -c 'Choose a Tool')" 0
+  harness_expect "$name: alternate screen" "$(harness_pane '#{alternate_on}')" 0
+  release_tool
 done
