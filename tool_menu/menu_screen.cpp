@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <clocale>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 
 #include "messages.h"
 #include "terminal.h"
@@ -102,14 +105,69 @@ newtComponent build_form(newtComponent listbox, newtComponent *quit_button)
     return form;
 }
 
+// The columns that a text takes on the screen, under the locale's
+// character set; a byte that starts no character takes one.
+int text_columns(const char *text)
+{
+    std::mbstate_t state{};
+    std::size_t left = std::strlen(text);
+    int columns = 0;
+    while (left > 0) {
+        wchar_t character = 0;
+        std::size_t length = std::mbrtowc(&character, text, left, &state);
+        if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2)) {
+            state = std::mbstate_t{};
+            length = 1;
+            columns += 1;
+        } else {
+            length = std::max<std::size_t>(length, 1);
+            columns += std::max(wcwidth(character), 0);
+        }
+        text += length;
+        left -= length;
+    }
+    return columns;
+}
+
+// Says, in a window with an OK button, why a tool could not be started:
+// on one line where the screen is wide enough (newtWinMessage would wrap
+// it at 35 columns). Besides the text, a screen row holds the window's
+// frame, the blank column inside it on either side and its shadow.
+void report_failed_start(int error)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, translated_format("Cannot run the tool: %s"),
+                  std::strerror(error));
+    int columns = 0;
+    int rows = 0;
+    newtGetScreenSize(&columns, &rows);
+    constexpr int columns_besides_text = 2 + 2 + 1;
+    int width = std::max(1, std::min(text_columns(text), columns - columns_besides_text));
+    newtComponent message = newtTextboxReflowed(-1, -1, text, width, 0, 0, 0);
+    newtComponent ok_button = newtButton(-1, -1, dcgettext(nullptr, "OK", LC_MESSAGES));
+
+    newtGrid grid = newtCreateGrid(1, 2);
+    newtGridSetField(grid, 0, 0, NEWT_GRID_COMPONENT, message, 0, 0, 0, 0, NEWT_ANCHOR_LEFT, 0);
+    newtGridSetField(grid, 0, 1, NEWT_GRID_COMPONENT, ok_button, 0, 1, 0, 0, 0, 0);
+    newtGridWrappedWindow(grid, dcgettext(nullptr, "Run Tool", LC_MESSAGES));
+    newtComponent form = newtForm(nullptr, nullptr, 0);
+    newtFormAddComponents(form, message, ok_button, nullptr);
+    newtRunForm(form);
+    newtGridFree(grid, 0);
+    newtFormDestroy(form);
+    newtPopWindow();
+}
+
 // The tool gets the terminal in the modes setup found it in, whatever an
-// earlier tool left behind, while the menu waits. A failing tool leaves no
-// trace.
+// earlier tool left behind, while the menu waits. A tool whose shell could
+// not be started at all is reported; one that ran leaves no trace.
 void run_tool(const tool_entry &entry)
 {
     newtSuspend();
-    run_tool_command(entry.command);
+    int error = run_tool_command(entry.command);
     newtResume();
+    if (error != 0)
+        report_failed_start(error);
 }
 
 void give_screen_back(newtComponent form)

@@ -17,6 +17,7 @@ setup.8	ERROR - No terminal type is set in TERM.
 setup.8	ERROR - Unknown terminal type TYPE.
 setup.8	ERROR - The terminal type TYPE cannot show the menu.
 setup.8	ERROR - Cannot set up the screen.
+setup.8	Cannot run the tool: REASON
 setup.8	Choose a Tool
 setup.8	Run Tool
 setup.8	Quit
