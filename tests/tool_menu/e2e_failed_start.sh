@@ -15,13 +15,13 @@ harness_begin "$@"
 # Where this test is the machine's root, the namespace's root is nobody;
 # inside a user namespace it is the test's own user.
 if grep -qE '^ +0 +0 +4294967295$' /proc/self/uid_map; then
-  as_namespace_root=(setpriv --reuid=65534 --regid=65534 --clear-groups
-    unshare --user --map-root-user)
+  as_machine_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   namespace_root=65534
 else
-  as_namespace_root=(unshare --user --map-root-user)
+  as_machine_user=()
   namespace_root=0
 fi
+as_namespace_root=("${as_machine_user[@]}" unshare --user --map-root-user)
 if ! "${as_namespace_root[@]}" true 2>/dev/null; then
   echo "no user namespace can be made here" >&2
   exit 77
@@ -59,13 +59,14 @@ harness_start "${as_namespace_root[@]}" prlimit --nproc=3 "$SETUP_BINARY"
 harness_wait_for "Choose a Tool"
 pid=$(harness_pid)
 
-# The blocking processes: the namespace's root, as setup is.
+# The blocking processes: the same user of the machine as setup, in its
+# namespace, where it is root.
 blockers=()
 entered() { [ "$(cat "/proc/$1/comm" 2>/dev/null)" = sleep ]; }
 block() {
   local count
   for count in first second; do
-    nsenter --user --target "$pid" sleep 3600 &
+    "${as_machine_user[@]}" nsenter --user --preserve-credentials --target "$pid" sleep 3600 &
     blockers+=($!)
     harness_poll entered "$!" || harness_fail "the $count process did not enter the namespace"
   done
