@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <clocale>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "messages.h"
 #include "screen_text.h"
 #include "terminal.h"
+#include "terminal_modes.h"
+#include "tool_runner.h"
 
 namespace {
 
@@ -244,14 +248,45 @@ form_end end_of_run(const newtExitStruct &end, const menu_window &window)
     return form_end::run_tool;
 }
 
-// The tool gets the terminal in its ordinary state while the menu waits.
+// Says, in a window with an OK button, why a tool could not be started:
+// on one line where the screen is wide enough (newtWinMessage would wrap
+// it at 35 columns). Besides the text, a screen row holds the window's
+// frame, the blank column inside it on either side and its shadow.
+void report_failed_start(int error)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, translated_format("Cannot run the tool: %s"),
+                  std::strerror(error));
+    int columns = 0;
+    int rows = 0;
+    newtGetScreenSize(&columns, &rows);
+    constexpr int columns_besides_text = 2 + 2 + 1;
+    int width = std::max(1, std::min(display_columns(text), columns - columns_besides_text));
+    newtComponent message = newtTextboxReflowed(-1, -1, text, width, 0, 0, 0);
+    newtComponent ok_button = newtButton(-1, -1, dcgettext(nullptr, "OK", LC_MESSAGES));
+
+    newtGrid grid = newtCreateGrid(1, 2);
+    newtGridSetField(grid, 0, 0, NEWT_GRID_COMPONENT, message, 0, 0, 0, 0, NEWT_ANCHOR_LEFT, 0);
+    newtGridSetField(grid, 0, 1, NEWT_GRID_COMPONENT, ok_button, 0, 1, 0, 0, 0, 0);
+    newtGridWrappedWindow(grid, dcgettext(nullptr, "Run Tool", LC_MESSAGES));
+    newtComponent form = newtForm(nullptr, nullptr, 0);
+    newtFormAddComponents(form, message, ok_button, nullptr);
+    newtRunForm(form);
+    newtGridFree(grid, 0);
+    newtFormDestroy(form);
+    newtPopWindow();
+}
+
+// The tool gets the terminal in the modes setup found it in, whatever an
+// earlier tool left behind, while the menu waits. A tool whose shell could
+// not be started at all is reported; one that ran leaves no trace.
 void run_tool(const tool_entry &entry)
 {
     newtSuspend();
-    // NOLINTNEXTLINE(cert-env33-c): a tool is a shell command line
-    int status = std::system(entry.command.c_str());
-    static_cast<void>(status);  // a failing tool leaves no trace
+    int error = run_tool_command(entry.command);
     newtResume();
+    if (error != 0)
+        report_failed_start(error);
 }
 
 void give_screen_back(newtComponent form)
@@ -265,11 +300,11 @@ void give_screen_back(newtComponent form)
 
 void run_tool_menu(const tool_catalogue &catalogue)
 {
-    if (!terminal_can_show_screen())
-        fatal_error("\nERROR - Cannot set up the screen.\n");
+    require_screen_terminal();
     screen_size size = terminal_size();
     newtComponent listbox = build_listbox(catalogue, listbox_rows_that_fit(size.rows),
                                           listbox_columns_that_fit(size.columns));
+    hold_terminal();
     take_screen(size.columns);
     menu_window window = open_window(listbox, size);
 
@@ -279,6 +314,7 @@ void run_tool_menu(const tool_catalogue &catalogue)
         switch (end_of_run(end, window)) {
         case form_end::leave:
             give_screen_back(window.form);
+            give_terminal_back();
             return;
         case form_end::failure:
             give_screen_back(window.form);

@@ -15,6 +15,11 @@ bool is_white_space(char byte)
 
 }  // namespace
 
+// The name is padded with three blanks on each side and then trimmed, so
+// that every label begins with one blank and ends with one white-space
+// character, whatever white space the name brings: the row then reads the
+// same however the description file spaced the name, and the cut of a long
+// name falls where the padded text reaches the buffer's end.
 void format_row_label(const char *name, char *label)
 {
     if (std::snprintf(label, row_label_size, "   %s   ", name) >= row_label_size)

@@ -7,12 +7,30 @@
 
 #include <cstdlib>
 
-bool terminal_can_show_screen()
+#include "messages.h"
+
+void require_screen_terminal()
 {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        return false;
-    char *type = std::getenv("TERM");
-    return type != nullptr && *type != '\0' && SLtt_initialize(type) == 0;
+    if (!isatty(STDIN_FILENO))
+        fatal_error("\nERROR - Standard input is not a terminal.\n");
+    if (!isatty(STDOUT_FILENO))
+        fatal_error("\nERROR - Standard output is not a terminal.\n");
+    const char *type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0')
+        fatal_error("\nERROR - No terminal type is set in TERM.\n");
+    switch (load_terminal_type(type)) {
+    case 0:
+        return;
+    case -2:
+        fatal_error("\nERROR - The terminal type %s cannot show the menu.\n", type);
+    default:
+        fatal_error("\nERROR - Unknown terminal type %s.\n", type);
+    }
+}
+
+int load_terminal_type(const char *type)
+{
+    return SLtt_initialize(const_cast<char *>(type));
 }
 
 screen_size terminal_size()

@@ -1,9 +1,15 @@
 // What setup learns of its terminal before it takes it over.
 #pragma once
 
-// True when standard input and output are terminals of a type the screen
-// library can drive.
-bool terminal_can_show_screen();
+// Ends setup with an error that says why, unless standard input and output
+// are terminals of a type that the screen library can drive. Loads that
+// type's description, which the screen and terminal_modes then read.
+void require_screen_terminal();
+
+// Loads the description of a terminal type for the screen library: 0, or
+// -1 for a type it has no description of, -2 for one that cannot show the
+// screen (no cursor addressing or no clearing).
+int load_terminal_type(const char *type);
 
 struct screen_size {
     int rows;

@@ -13,11 +13,18 @@ name=$(basename "$page")
 expected=$(grep -P "^\Q$name\E\t" <<'EOF_TABLE' | cut -f2-
 setup.8	ERROR - You must be root to run setup.
 setup.8	ERROR - No tool descriptions found in /etc/quarvel.d or /usr/share/quarvel/quarvel.d.
+setup.8	ERROR - Standard input is not a terminal.
+setup.8	ERROR - Standard output is not a terminal.
+setup.8	ERROR - No terminal type is set in TERM.
+setup.8	ERROR - Unknown terminal type TYPE.
+setup.8	ERROR - The terminal type TYPE cannot show the menu.
+setup.8	ERROR - Cannot set up the screen.
+setup.8	Cannot run the tool: REASON
 setup.8	Choose a Tool
 setup.8	Run Tool
 setup.8	Quit
 setup.8	/usr/share/locale/LL/LC_MESSAGES/setup.mo
-setup.8	SEE ALSO quarvel-check(1), system(3), quarvel.d(5), locale(7)
+setup.8	SEE ALSO quarvel-check(1), sh(1), stty(1), quarvel.d(5), locale(7)
 quarvel.d.5	SEE ALSO msgfmt(1), quarvel-check(1), xgettext(1), access(2), bindtextdomain(3), dcgettext(3), setup(8)
 quarvel.d.5	/etc/quarvel.d
 quarvel.d.5	/usr/share/quarvel/quarvel.d

@@ -357,3 +357,33 @@ harness_focus() {
     echo list
   fi
 }
+
+# --- Signals and the terminal's state (terminal engineer) ---
+#   harness_pid                   the pid of the command that harness_start
+#                                 started (once it runs, e.g. once its menu
+#                                 shows); fails unless there is exactly one
+#   harness_children PID          the pids of the children of PID
+#   harness_pane FORMAT           a tmux format of the terminal, e.g.
+#                                 '#{alternate_on}'
+#   harness_signal_number NAME    the number of the signal NAME, e.g. TERM
+
+harness_children() {
+  ps -o pid= --ppid "$1" | tr -d ' '
+}
+
+harness_pid() {
+  local wrapper pids
+  wrapper=$(harness_pane '#{pane_pid}')
+  pids=$(harness_children "$wrapper")
+  [ "$(printf '%s\n' "$pids" | grep -c .)" -eq 1 ] ||
+    harness_fail "not one command under the wrapper: ${pids:-none}"
+  printf '%s\n' "$pids"
+}
+
+harness_pane() {
+  "${terminal_tmux[@]}" display-message -p -t terminal "$1"
+}
+
+harness_signal_number() {
+  kill -l "$1"
+}
