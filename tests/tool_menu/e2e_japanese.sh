@@ -35,7 +35,7 @@ window_title=$(japanese 'Choose a Tool')
 run_label=$(japanese 'Run Tool')
 quit_label=$(japanese 'Quit')
 # shellcheck disable=SC2059 # the translation is the format, as in setup
-root_line=$(printf "$(japanese 'Text Mode Setup Utility %-28s (C) 2026 Quarvel developers')" 1.19.11)
+root_line=$(printf "$(japanese 'Text Mode Setup Utility %-28s (C) 2026 Quarvel developers')" "$SETUP_VERSION")
 
 trim() { sed 's/ *$//'; }
 widest_row() {

@@ -67,7 +67,7 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
 
   harness_start "${run_in_german[@]}" "$SETUP_BINARY"
   harness_wait_for "Alpha tool"
-  root_line=$(first_80_bytes "$(printf 'Einrichtung %-28s %s' 1.19.11 "$start")")
+  root_line=$(first_80_bytes "$(printf 'Einrichtung %-28s %s' "$SETUP_VERSION" "$start")")
   for size in 80x24 50x20 100x30; do
     width=${size%x*} height=${size#*x}
     [ "$size" = 80x24 ] || harness_resize "$width" "$height"
@@ -95,14 +95,14 @@ done
 # up too. Each case: the translation of the top line's format and the top
 # line it gives, then the translation of the message for no tools and the
 # message it gives.
-english_root_line="Text Mode Setup Utility 1.19.11$(printf '%21s') (C) 2026 Quarvel developers"
+english_root_line="Text Mode Setup Utility $(printf '%-28s' "$SETUP_VERSION") (C) 2026 Quarvel developers"
 english_no_tools=$'\nERROR - No tool descriptions found in /etc/quarvel.d or /usr/share/quarvel/quarvel.d.\n'
 format_cases=(
   'Einrichtung %99999s (C) 2026'   "$english_root_line"
   '\nFEHLER - Keine Werkzeuge in %99999s oder %s.\n' "$english_no_tools"
   'Einrichtung %-256s (C) 2026'    "$english_root_line"
   '\nFEHLER - Keine Werkzeuge in %s oder %.256s.\n' "$english_no_tools"
-  'Einrichtung %-255s (C) 2026'    "Einrichtung 1.19.11"
+  'Einrichtung %-255s (C) 2026'    "Einrichtung $SETUP_VERSION"
   '\nFEHLER - Keine Werkzeuge in %s oder %255s.\n'
   $'\nFEHLER - Keine Werkzeuge in /etc/quarvel.d oder '"$(printf '%255s' /usr/share/quarvel/quarvel.d)."$'\n'
 )

@@ -8,7 +8,7 @@
 source "$(dirname "$0")/harness.sh"
 harness_begin "$@"
 
-root_line="Text Mode Setup Utility 1.19.11$(printf '%21s') (C) 2026 Quarvel developers"
+root_line="Text Mode Setup Utility $(printf '%-28s' "$SETUP_VERSION") (C) 2026 Quarvel developers"
 help_line="    <Tab>/<Alt-Tab> between elements  |    Use <Enter> to edit a selection"
 mkdir -p "$harness_dir/etc"
 

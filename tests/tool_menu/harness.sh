@@ -306,6 +306,8 @@ harness_within_columns() {
   printf '%s\n' "$kept"
 }
 
+# The measures are set for the caller, which reads the ones it needs.
+# shellcheck disable=SC2034
 harness_read_window() {
   local line n=0 title_line='┌─*┤ (.*) ├─*┐' buttons_line='│ │ ([^│]*) │  │ ([^│]*) │'
   top='' bottom='' left='' right='' title='' run='' quit=''

@@ -117,9 +117,9 @@ TEST(FormatRootLine, FillsExactly80ColumnsWithTheEnglishFormat)
 TEST(FormatRootLine, SaysWhenTheFormatCannotBeFormatted)
 {
     char line[root_line_size];
-    EXPECT_FALSE(format_root_line(line, "Text %2147483648s", "1.19.11"));
+    EXPECT_FALSE(format_root_line(line, "Text %2147483648s", SETUP_VERSION));
     EXPECT_STREQ(line, "");
-    EXPECT_TRUE(format_root_line(line, english_root_format, "1.19.11"));
+    EXPECT_TRUE(format_root_line(line, english_root_format, SETUP_VERSION));
 }
 
 TEST(FormatRootLine, CutsALongLineAfter80Bytes)
