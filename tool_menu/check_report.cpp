@@ -72,14 +72,6 @@ const char *execute_refusal(const std::string &path)
     return access(path.c_str(), X_OK) == 0 ? "" : std::strerror(errno);
 }
 
-// The fields of two entries are the same.
-bool same_entry(const tool_entry &first, const tool_entry &second)
-{
-    return first.name == second.name && first.command == second.command &&
-           first.text_domain == second.text_domain && first.locale_dir == second.locale_dir &&
-           first.file_name == second.file_name;
-}
-
 // The files are read twice. The first time, silently, gathers the tools
 // and translates their names in a message state as fresh as setup's: no
 // lookup of the check's own texts comes before them, as none of setup's
@@ -366,7 +358,7 @@ void description_check::report_accepted(const description_line &line, const std:
     if (out_ == nullptr) {
         gathered_.push_back(entry);
         places_.push_back(place);
-    } else if (next_accepted_ < gathered_.size() && same_entry(gathered_[next_accepted_], entry)) {
+    } else if (next_accepted_ < gathered_.size() && gathered_[next_accepted_] == entry) {
         // A file changed between the readings would not match.
         check_translation(next_accepted_++, place);
     }

@@ -13,6 +13,8 @@ struct tool_entry {
     std::string text_domain;  // message domain of the name
     std::string locale_dir;   // directory bound to that domain
     std::string file_name;    // description file it came from; orders equal names
+
+    friend bool operator==(const tool_entry &, const tool_entry &) = default;
 };
 
 // The entries in gathering order (or, once prepared, in menu order). A
