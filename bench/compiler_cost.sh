@@ -14,7 +14,7 @@ export LC_ALL=C
 source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 
 build_dir=${1:?usage: bench/compiler_cost.sh BUILD_DIR}
-vembrel=$build_dir/converter/vembrel
+vembrel=$build_dir/vembrel/vembrel
 cc=${CC:-gcc}
 repetitions=${BENCH_REPETITIONS:-5}
 size=$((8 * 1024 * 1024))

@@ -12,7 +12,7 @@ set -euo pipefail
 export LC_ALL=C
 
 build_dir=${1:?usage: bench/vembrel.sh BUILD_DIR}
-vembrel=$build_dir/converter/vembrel
+vembrel=$build_dir/vembrel/vembrel
 repetitions=${BENCH_REPETITIONS:-9}
 xxd_repetitions=${BENCH_XXD_REPETITIONS:-3}
 input_mib=64

@@ -1,0 +1,143 @@
+// The catalogue files that gettext would read for a domain.
+#include "message_catalogue.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+
+namespace {
+
+// language[_territory][.codeset][@modifier]
+struct locale_name_parts {
+    std::string language, territory, codeset, modifier;
+};
+
+locale_name_parts split_locale_name(const std::string &name)
+{
+    locale_name_parts parts;
+    std::size_t at = name.find('@');
+    if (at != std::string::npos)
+        parts.modifier = name.substr(at + 1);
+    std::string rest = name.substr(0, at);
+    std::size_t dot = rest.find('.');
+    if (dot != std::string::npos) {
+        parts.codeset = rest.substr(dot + 1);
+        rest.resize(dot);
+    }
+    std::size_t underscore = rest.find('_');
+    if (underscore != std::string::npos)
+        parts.territory = rest.substr(underscore + 1);
+    parts.language = rest.substr(0, underscore);
+    return parts;
+}
+
+// The codeset as gettext normalises it: letters and digits only, in lower
+// case, with "iso" in front of one made of digits alone.
+std::string normalised_codeset(const std::string &codeset)
+{
+    std::string normalised;
+    bool only_digits = true;
+    for (char c : codeset) {
+        auto byte = static_cast<unsigned char>(c);
+        if (std::isalpha(byte) != 0) {
+            normalised += static_cast<char>(std::tolower(byte));
+            only_digits = false;
+        } else if (std::isdigit(byte) != 0) {
+            normalised += c;
+        }
+    }
+    return only_digits ? "iso" + normalised : normalised;
+}
+
+std::string messages_locale_name()
+{
+    const char *name = std::setlocale(LC_MESSAGES, nullptr);
+    return name != nullptr ? name : "C";
+}
+
+// The languages that messages are looked up in: those listed in LANGUAGE,
+// which counts only outside the C locale, or else the locale of messages.
+std::vector<std::string> message_languages()
+{
+    const char *list = std::getenv("LANGUAGE");
+    if (list == nullptr || *list == '\0')
+        return {messages_locale_name()};
+    std::vector<std::string> languages;
+    std::string rest = list;
+    while (!rest.empty()) {
+        std::size_t colon = rest.find(':');
+        if (colon != 0)
+            languages.push_back(rest.substr(0, colon));
+        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    }
+    if (languages.empty())
+        languages.push_back(messages_locale_name());
+    return languages;
+}
+
+bool is_regular_file(const std::string &path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::string catalogue_path(const std::string &dir, const std::string &name,
+                           const std::string &domain)
+{
+    return dir + "/" + name + "/LC_MESSAGES/" + domain + ".mo";
+}
+
+}  // namespace
+
+std::vector<std::string> locale_name_fallbacks(const std::string &locale_name)
+{
+    locale_name_parts parts = split_locale_name(locale_name);
+    std::string normalised = normalised_codeset(parts.codeset);
+    bool has_normalised = !parts.codeset.empty() && normalised != parts.codeset;
+
+    // gettext counts down a mask of the parts present: modifier, territory,
+    // codeset, normalised codeset (never both codesets at once).
+    enum { with_normalised = 1, with_codeset = 2, with_territory = 4, with_modifier = 8 };
+    std::vector<std::string> names;
+    for (int mask = 15; mask >= 0; --mask) {
+        if (((mask & with_modifier) != 0 && parts.modifier.empty()) ||
+            ((mask & with_territory) != 0 && parts.territory.empty()) ||
+            ((mask & with_codeset) != 0 && parts.codeset.empty()) ||
+            ((mask & with_normalised) != 0 && !has_normalised) ||
+            ((mask & with_codeset) != 0 && (mask & with_normalised) != 0))
+            continue;
+        std::string name = parts.language;
+        if ((mask & with_territory) != 0)
+            name += "_" + parts.territory;
+        if ((mask & with_codeset) != 0)
+            name += "." + parts.codeset;
+        if ((mask & with_normalised) != 0)
+            name += "." + normalised;
+        if ((mask & with_modifier) != 0)
+            name += "@" + parts.modifier;
+        names.push_back(name);
+    }
+    return names;
+}
+
+bool messages_are_translated()
+{
+    std::string language = split_locale_name(messages_locale_name()).language;
+    return language != "C" && language != "POSIX";
+}
+
+std::string find_message_catalogue(const std::string &dir, const std::string &domain)
+{
+    for (const std::string &language : message_languages())
+        for (const std::string &name : locale_name_fallbacks(language))
+            if (std::string path = catalogue_path(dir, name, domain); is_regular_file(path))
+                return path;
+    return {};
+}
+
+std::string language_catalogue_path(const std::string &dir, const std::string &domain)
+{
+    return catalogue_path(dir, split_locale_name(message_languages().front()).language, domain);
+}

@@ -1,0 +1,12 @@
+// The text of one row of the tool list, as setup shows it and quarvel-check
+// prints it.
+#pragma once
+
+// Room of the buffer for one row label, terminator included.
+constexpr int row_label_size = 2048;
+
+// Leaves in label (row_label_size bytes) the row text for a tool name: the
+// name trimmed of white space, with one blank before it and one white-space
+// character after it. A label cut short ends after its last whole
+// character.
+void format_row_label(const char *name, char *label);

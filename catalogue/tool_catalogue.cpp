@@ -1,0 +1,104 @@
+// Gathers the tool catalogue from the drop-in directories, and readies it
+// for the menu: translated, sorted, and with each name shown once.
+#include <dirent.h>
+#include <libintl.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstring>
+
+#include "description_file.h"
+#include "drop_in_file.h"
+#include "tool_catalogue.h"
+
+const std::array<const char *, 2> drop_in_directories = {
+    "/etc/quarvel.d",
+    "/usr/share/quarvel/quarvel.d",
+};
+
+namespace {
+
+void read_directory(const std::string &directory, tool_catalogue &catalogue)
+{
+    DIR *listing = opendir(directory.c_str());
+    if (listing == nullptr)
+        return;
+    while (const dirent *entry = readdir(listing)) {
+        std::string path = directory + "/" + entry->d_name;
+        open_file file;
+        if (passed_over_mark(path) != nullptr ||
+            open_description_file(path, true, file) != file_verdict::readable)
+            continue;
+        read_description_file(file.get(), entry->d_name, catalogue);
+    }
+    closedir(listing);
+}
+
+}  // namespace
+
+tool_catalogue load_tool_catalogue_from(const std::vector<std::string> &directories)
+{
+    tool_catalogue catalogue;
+    for (const std::string &directory : directories)
+        read_directory(directory, catalogue);
+    return catalogue;
+}
+
+tool_catalogue load_tool_catalogue()
+{
+    return load_tool_catalogue_from({drop_in_directories.begin(), drop_in_directories.end()});
+}
+
+// Each entry binds its own domain just before its own lookup, so entries
+// naming one domain with different directories each use their own.
+void translate_tool_names(tool_catalogue &catalogue)
+{
+    for (tool_entry &entry : catalogue) {
+        bindtextdomain(entry.text_domain.c_str(), entry.locale_dir.c_str());
+        const char *translation =
+            dcgettext(entry.text_domain.c_str(), entry.name.c_str(), LC_MESSAGES);
+        if (translation != entry.name.c_str())
+            entry.name = translation;
+    }
+}
+
+namespace {
+
+// A stable sort keeps gathering order among entries that compare equal (one
+// file name in both directories), so the one from the first directory wins.
+void sort_entries(tool_catalogue &catalogue)
+{
+    std::stable_sort(catalogue.begin(), catalogue.end(),
+                     [](const tool_entry &first, const tool_entry &second) {
+                         return compare_tool_entries(first, second) < 0;
+                     });
+}
+
+// Keeps the first entry of every run of byte-equal names, in one pass.
+void remove_repeats(tool_catalogue &catalogue)
+{
+    auto repeats = std::unique(
+        catalogue.begin(), catalogue.end(),
+        [](const tool_entry &kept, const tool_entry &next) { return kept.name == next.name; });
+    catalogue.erase(repeats, catalogue.end());
+}
+
+}  // namespace
+
+int compare_tool_entries(const tool_entry &first, const tool_entry &second)
+{
+    int order = std::strcoll(first.name.c_str(), second.name.c_str());
+    return order != 0 ? order : std::strcoll(first.file_name.c_str(), second.file_name.c_str());
+}
+
+void order_tool_catalogue(tool_catalogue &catalogue)
+{
+    sort_entries(catalogue);
+    remove_repeats(catalogue);
+}
+
+void prepare_tool_catalogue(tool_catalogue &catalogue)
+{
+    translate_tool_names(catalogue);
+    order_tool_catalogue(catalogue);
+}

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The example descriptions work where they are installed: the build is
+# installed into a DESTDIR as a package build does, its data put in place
+# under /usr/share/quarvel/examples, and the example files copied into
+# /etc/quarvel.d as an administrator would, owned by root with mode 0644.
+# setup then lists every example tool, runs one, and shows the example in
+# its own message domain translated in German.
+#   e2e_examples.sh BUILD_DIR
+source "$(dirname "$0")/../support/harness.sh"
+build_dir=$1
+harness_need_locale de_DE
+harness_begin "$@"
+
+root=$harness_dir/root
+DESTDIR=$root cmake --install "$build_dir" --prefix /usr >/dev/null ||
+  harness_fail "cmake --install into $root failed"
+examples=$root/usr/share/doc/quarvel-setup/examples/quarvel.d
+data=$root/usr/share/quarvel/examples
+etc=$harness_dir/etc
+mkdir -p "$etc"
+for file in "$examples"/*; do
+  install -o root -g root -m 0644 "$file" "$etc/"
+done
+harness_drop_ins "$etc" ""
+private_mounts_show /usr/share/quarvel/examples "$data"
+setup=$root/usr/sbin/setup
+
+# Each tool that the files describe, by their rules, as its name (the
+# second non-empty field, or else the command) and its message domain
+# (the third, or else setup), separated by a tab.
+described_tools() {
+  sed 's/[#\r].*//' "$etc"/* | awk -F'[|]+' '
+    { n = 0
+      for (i = 1; i <= NF; i++) if ($i != "") field[++n] = $i
+      if (n) print (n >= 2 ? field[2] : field[1]) "\t" (n >= 3 ? field[3] : "setup") }'
+}
+mapfile -t names < <(described_tools | cut -f1)
+[ "${#names[@]}" -ge 2 ] || harness_fail "the installed examples describe ${#names[@]} tools"
+own_domain=$(described_tools | awk -F'\t' '$2 == "quarvel-examples" { print $1 }')
+[ -n "$own_domain" ] || harness_fail "no example names the domain quarvel-examples"
+
+# The text of each row of the window, without the frame and the blanks.
+rows() {
+  harness_screen | sed -n 's/^ *│ *\(.*[^ ]\) *│ *$/\1/p'
+}
+listed() { rows | grep -cxF -- "$1"; }
+
+harness_start "$setup"
+harness_wait_for "Choose a Tool"
+for name in "${names[@]}"; do
+  harness_expect "listed: $name" "$(listed "$name")" 1
+done
+
+# The first row, "Busiest processes", is a view of the installed show.
+harness_keys Home Enter
+harness_wait_for "Press Enter to return to the menu."
+harness_keys Enter
+harness_wait_for "Choose a Tool"
+harness_keys Tab Tab Enter
+harness_wait_for_exit
+harness_expect "status after Quit" "$(harness_status)" 0
+
+# In German, the name of the domain quarvel-examples comes from the
+# installed catalogue, and the other names stay as they are.
+german=$(env -i LOCPATH="$QUARVEL_TEST_LOCALES" LANG=de_DE.UTF-8 \
+  TEXTDOMAINDIR=/usr/share/quarvel/examples/locale gettext -d quarvel-examples -- "$own_domain")
+[ "$german" != "$own_domain" ] ||
+  harness_fail "the installed catalogue does not translate \"$own_domain\""
+harness_start env LOCPATH="$QUARVEL_TEST_LOCALES" LANG=de_DE.UTF-8 "$setup"
+harness_wait_for "$german"
+for name in "${names[@]}"; do
+  [ "$name" = "$own_domain" ] && continue
+  harness_expect "listed in German: $name" "$(listed "$name")" 1
+done
+harness_expect "listed in German: $german" "$(listed "$german")" 1
+harness_expect "English name in German" "$(listed "$own_domain")" 0

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# A tool whose shell cannot be started at all gets a window "Cannot run the
+# tool: REASON" with an OK button, then the menu goes on as before; a
+# shell that starts and ends with status 127 is no such failure.
+#
+# No process can be made once a user has as many as its limit allows.
+# That limit does not bind the machine's root, so setup runs as root of a
+# user namespace of its own, whose root is another user of the machine,
+# with a limit of 3 (setup, the shell, the tool the shell starts): the
+# kernel then refuses it a process while two other processes of that user
+# in the namespace take the places.
+source "$(dirname "$0")/../support/harness.sh"
+harness_begin "$@"
+
+# Where this test is the machine's root, the namespace's root is nobody;
+# inside a user namespace it is the test's own user.
+if grep -qE '^ +0 +0 +4294967295$' /proc/self/uid_map; then
+  as_machine_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  namespace_root=65534
+else
+  as_machine_user=()
+  namespace_root=0
+fi
+as_namespace_root=("${as_machine_user[@]}" unshare --user --map-root-user)
+if ! "${as_namespace_root[@]}" true 2>/dev/null; then
+  echo "no user namespace can be made here" >&2
+  exit 77
+fi
+
+# The tools note their runs where the namespace's root may write. A
+# description file counts only if the namespace's root owns it.
+runs=$harness_dir/runs
+mkdir -m 1777 "$runs"
+starter=$harness_dir/bin/starter
+cat > "$starter" <<TOOL
+#!/bin/sh
+echo starter >> "$runs/log"
+echo "tool starter is running"
+read answer
+TOOL
+failing=$harness_dir/bin/failing
+cat > "$failing" <<TOOL
+#!/bin/sh
+echo failing >> "$runs/log"
+exit 127
+TOOL
+chmod 755 "$starter" "$failing"
+mkdir -p "$harness_dir/etc"
+printf '%s|Failing tool\n%s|Starting tool\n' "$failing" "$starter" > "$harness_dir/etc/tools"
+chown "$namespace_root:$namespace_root" "$harness_dir/etc/tools"
+harness_drop_ins "$harness_dir/etc" ""
+
+reason=$(perl -MPOSIX -e 'print strerror(EAGAIN)')
+message="Cannot run the tool: $reason"
+runs_so_far() { [ -e "$runs/log" ] && wc -l < "$runs/log" || echo 0; }
+ran_since() { [ "$(runs_so_far)" -gt "$1" ]; }
+
+harness_start "${as_namespace_root[@]}" prlimit --nproc=3 "$SETUP_BINARY"
+harness_wait_for "Choose a Tool"
+pid=$(harness_pid)
+
+# The blocking processes: the same user of the machine as setup, in its
+# namespace, where it is root.
+blockers=()
+entered() { [ "$(cat "/proc/$1/comm" 2>/dev/null)" = sleep ]; }
+block() {
+  local count
+  for count in first second; do
+    "${as_machine_user[@]}" nsenter --user --preserve-credentials --target "$pid" sleep 3600 &
+    blockers+=($!)
+    terminal_poll entered "$!" || harness_fail "the $count process did not enter the namespace"
+  done
+}
+# A process counts until it is reaped.
+unblock() {
+  [ ${#blockers[@]} -gt 0 ] || return 0
+  kill "${blockers[@]}"
+  wait "${blockers[@]}" 2>/dev/null
+  blockers=()
+}
+trap 'unblock; harness_end' EXIT
+
+# Each case: the row (Failing tool, Starting tool), whether a process
+# blocks, and what the case shows: "ran" for a tool that shows nothing.
+# Whatever a case leaves on the screen, such as a window nobody asked for,
+# takes the keys of the next.
+cases=(
+  1 free    ran
+  2 free    "tool starter is running"
+  2 blocked "$message"
+  1 blocked "$message"
+  2 free    "tool starter is running"
+)
+for ((i = 0; i < ${#cases[@]}; i += 3)); do
+  row=${cases[i]} places=${cases[i + 1]} shows=${cases[i + 2]}
+  name="case $((i / 3 + 1)), row $row, $places"
+  unblock
+  [ "$places" = blocked ] && block
+  runs_before=$(runs_so_far)
+  harness_keys Home
+  [ "$row" = 2 ] && harness_keys Down
+  harness_keys Enter
+  case $shows in
+    ran)
+      terminal_poll ran_since "$runs_before" ||
+        harness_fail "$name: the tool did not run"
+      ;;
+    "$message")
+      harness_wait_for "$message"
+      harness_expect "$name: OK button" "$(harness_screen | grep -c '<  *OK  *>\|│ *OK *│')" 1
+      harness_expect "$name: menu behind the window" "$(harness_screen | grep -c 'Choose a Tool')" 1
+      harness_keys Enter
+      harness_wait_until_gone "$message"
+      harness_expect "$name: runs" "$(runs_so_far)" "$runs_before"
+      ;;
+    *)
+      harness_wait_for "$shows"
+      harness_keys Enter
+      ;;
+  esac
+  harness_wait_for "Choose a Tool"
+done
+unblock
+
+harness_keys Tab Tab Enter
+harness_wait_for_exit
+harness_expect "status" "$(harness_status)" 0
+harness_expect_terminal_restored "Quit"

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Hang-up, interrupt, quit and termination sent to setup from outside.
+# While the menu waits, each gives the terminal back as "Quit" does (the
+# modes as they were, the cursor shown and on the last line, attributes
+# reset, the alternate screen left) and then ends setup by that signal,
+# which the shell reports as status 128 + N. While a tool runs, each ends
+# setup the same way and leaves the terminal, which is the tool's, alone.
+source "$(dirname "$0")/../support/harness.sh"
+harness_begin "$@"
+# The default action of quit dumps core; not here.
+ulimit -c 0
+
+# The tool sets modes of its own, shows that it runs and waits until it is
+# released through the FIFO.
+release=$harness_dir/release
+mkfifo "$release"
+tool=$harness_dir/bin/holder
+cat > "$tool" <<TOOL
+#!/bin/sh
+stty -echo
+stty -g > "$harness_dir/tool.modes"
+echo "tool holder is running"
+read answer < "$release"
+TOOL
+chmod 755 "$tool"
+mkdir -p "$harness_dir/etc"
+echo "$tool|Holding tool" > "$harness_dir/etc/tools"
+harness_drop_ins "$harness_dir/etc" ""
+
+# Lets the tool end, whether it still waits or not.
+release_tool() { echo go 1<>"$release"; }
+
+# Ends the menu by Quit or by the signal $1; gives the status expected.
+end_menu() {
+  if [ "$1" = Quit ]; then
+    harness_keys Tab Tab Enter
+    echo 0
+  else
+    kill -s "$1" "$(harness_pid)"
+    echo $((128 + $(harness_signal_number "$1")))
+  fi
+}
+
+# The line that the wrapper wrote after setup ended, as it looks: with no
+# attributes left over, it holds no escape sequence.
+line_with_attributes() {
+  "${terminal_tmux[@]}" capture-pane -e -p -t terminal -S "$1" -E "$1"
+}
+
+# While the menu waits. Each case: how the menu ends, then the terminal
+# type: one with an alternate screen (tmux's), one without (vt100), where
+# the menu stays on the screen and the cursor must end on its last line.
+# "Quit" gives what every signal must give.
+cases=(
+  Quit tmux-256color
+  TERM tmux-256color
+  HUP  tmux-256color
+  INT  tmux-256color
+  QUIT tmux-256color
+  Quit vt100
+  TERM vt100
+  HUP  vt100
+  INT  vt100
+  QUIT vt100
+)
+for ((i = 0; i < ${#cases[@]}; i += 2)); do
+  way=${cases[i]} term=${cases[i + 1]}
+  name="$way with TERM=$term while the menu waits"
+  harness_start env TERM="$term" "$SETUP_BINARY"
+  harness_wait_for "Choose a Tool"
+  expected=$(end_menu "$way")
+  harness_wait_for_exit
+  harness_expect "$name: status" "$(harness_status)" "$expected"
+  harness_expect_terminal_restored "$name"
+  harness_wait_for "command ended"
+  harness_expect "$name: cursor shown" "$(harness_pane '#{cursor_flag}')" 1
+  harness_expect "$name: alternate screen left" "$(harness_pane '#{alternate_on}')" 0
+  row=$(harness_screen | grep -n '^command ended$' | cut -d: -f1)
+  [ -n "$row" ] || harness_fail "$name: the wrapper's line is not on a row of its own"
+  harness_expect "$name: attributes reset" "$(line_with_attributes "$((row - 1))")" "command ended"
+  if [ "$term" = vt100 ]; then
+    # The wrapper's line was written on the last line and scrolled up.
+    harness_expect "$name: line after the cursor's" "$row" 23
+    harness_expect "$name: cursor on the last line" "$(harness_pane '#{cursor_y}')" 23
+  else
+    harness_expect "$name: menu gone" "$(harness_screen | grep -c 'Choose a Tool')" 0
+  fi
+done
+
+# While a tool runs: setup ends by the signal, the tool's modes and screen
+# stay as the tool made them.
+for signal in TERM HUP INT QUIT; do
+  name="$signal while a tool runs"
+  rm -f "$harness_dir/tool.modes"
+  harness_start "$SETUP_BINARY"
+  harness_wait_for "Choose a Tool"
+  harness_keys Enter
+  harness_wait_for "tool holder is running"
+  kill -s "$signal" "$(harness_pid)"
+  harness_wait_for_exit
+  harness_expect "$name: status" "$(harness_status)" $((128 + $(harness_signal_number "$signal")))
+  harness_wait_for "command ended"
+  [ "$(cat "$harness_dir/tool.modes")" != "$(cat "$harness_dir/stty.before")" ] ||
+    harness_fail "$name: the tool's modes are those setup started with"
+  harness_expect "$name: the tool's modes left" \
+    "$(cat "$harness_dir/stty.after")" "$(cat "$harness_dir/tool.modes")"
+  harness_expect "$name: the tool's screen left" "$(harness_screen | grep -c 'tool holder is running')" 1
+  harness_expect "$name: no menu drawn" "$(harness_screen | grep -c 'Choose a Tool')" 0
+  harness_expect "$name: alternate screen" "$(harness_pane '#{alternate_on}')" 0
+  release_tool
+done
