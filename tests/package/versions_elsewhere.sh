@@ -16,12 +16,12 @@ fail() {
   exit 1
 }
 
-# A copy of what versions.sh reads, with the first changelog entry's
+# A copy of what versions.sh and debian/rules read, with the first changelog entry's
 # version replaced by $1.
 copy_with_version() {
   local copy=$work/$1
   mkdir -p "$copy"
-  cp -r "$source_dir/debian" "$source_dir/CMakeLists.txt" "$copy"
+  cp -r "$source_dir/debian" "$source_dir/CMakeLists.txt" "$source_dir/packaging" "$source_dir/po" "$copy"
   sed -i "1s/ ([^)]*) / ($1) /" "$copy/debian/changelog"
   printf '%s\n' "$copy"
 }
