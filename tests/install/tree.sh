@@ -35,6 +35,8 @@ expected_entries() {
 -rw-r--r-- PREFIX/share/cmake/vembrel/vembrelConfigVersion.cmake
 -rw-r--r-- PREFIX/share/cmake/vembrel/vembrel-embed.cmake
 -rw-r--r-- PREFIX/share/pkgconfig/vembrel.pc
+-rw-r--r-- PREFIX/share/pkgconfig/quarvel.pc
+-rw-r--r-- PREFIX/lib/rpm/macros.d/macros.quarvel
 -rw-r--r-- PREFIX/share/doc/vembrel/examples/README
 -rw-r--r-- PREFIX/share/doc/vembrel/examples/make/Makefile
 -rw-r--r-- PREFIX/share/doc/vembrel/examples/make/logo.c

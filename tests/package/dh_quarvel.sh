@@ -94,15 +94,16 @@ INSTALL
   cd - >/dev/null
 }
 
-# Builds the binary package of foo-tools in $1, its log in $1/log, away
-# from the variables of a package build that may be running this test.
+# Builds the binary package of foo-tools in $1, its log, with the commands
+# that debhelper runs, in $1/log; away from the variables of a package build
+# that may be running this test.
 build_package() {
   (
     cd "$1/foo-tools"
     for variable in $(compgen -e); do
       case $variable in DEB_* | DH_* | MAKEFLAGS | MFLAGS | MAKELEVEL) unset "$variable" ;; esac
     done
-    dpkg-buildpackage -d -us -uc -b
+    DH_VERBOSE=1 dpkg-buildpackage -d -us -uc -b
   ) > "$1/log" 2>&1
 }
 
