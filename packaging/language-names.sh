@@ -5,8 +5,9 @@
 #   language-names.sh PO_DIR
 set -euo pipefail
 po_dir=${1:?usage: language-names.sh PO_DIR}
+read -ra linguas <<<"$(sed 's/#.*//' "$po_dir/LINGUAS" | tr '\n' ' ')"
 names=()
-for lang in $(sed 's/#.*//' "$po_dir/LINGUAS"); do
+for lang in "${linguas[@]}"; do
   name=$(sed -n 's/^"Language-Team: \([^<\\]*[^<\\ ]\).*/\1/p' "$po_dir/$lang.po")
   [ -n "$name" ] || { echo "language-names.sh: $po_dir/$lang.po names no Language-Team" >&2; exit 1; }
   names+=("$name")

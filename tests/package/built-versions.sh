@@ -28,10 +28,10 @@ package_file() {
     deb) files=("$dir/$2"_*.deb) ;;
     rpm) files=("$dir/$2"-[0-9]*.rpm) ;;
   esac
-  [ ${#files[@]} -eq 1 ] && [ -f "${files[0]}" ] || {
+  if [ ${#files[@]} -ne 1 ] || [ ! -f "${files[0]}" ]; then
     echo "FAIL: expected one $1 package $2 in $dir, found: ${files[*]}" >&2
     exit 1
-  }
+  fi
   printf '%s\n' "${files[0]}"
 }
 

@@ -19,9 +19,10 @@ fail() {
   exit 1
 }
 
-[ "$(pkg-config --variable=quarveldir quarvel)" = /usr/share/quarvel/quarvel.d ] &&
-  [ "$(pkg-config --variable=quarvelconfdir quarvel)" = /etc/quarvel.d ] ||
+if [ "$(pkg-config --variable=quarveldir quarvel)" != /usr/share/quarvel/quarvel.d ] ||
+  [ "$(pkg-config --variable=quarvelconfdir quarvel)" != /etc/quarvel.d ]; then
   fail "quarvel.pc names other drop-in directories: $(cat "$PKG_CONFIG_PATH/quarvel.pc")"
+fi
 
 # The sources of foo-tools, version 1.0, its first description line naming
 # the program $2, as the tarball $1/foo-tools-1.0.tar.gz.
@@ -95,6 +96,9 @@ grep -qxF -- '-rw-r--r-- /usr/share/quarvel/quarvel.d/foo-tools' <<<"$listing" |
   fail "foo-tools does not hold its description 0644; it holds:"$'\n'"$listing"
 
 build /usr/sbin/foo-nett && fail "foo-tools built with a command that it does not install"
-grep -q 'error: Bad exit status from .* (%check)' "$work/log" && grep -q '^[^+].*/usr/sbin/foo-nett' "$work/log" ||
-  { cat "$work/log" >&2; fail "the build failed elsewhere than in the verdict of %check on the typo"; }
+if ! grep -q 'error: Bad exit status from .* (%check)' "$work/log" ||
+  ! grep -q '^[^+].*/usr/sbin/foo-nett' "$work/log"; then
+  cat "$work/log" >&2
+  fail "the build failed elsewhere than in the verdict of %check on the typo"
+fi
 exit 0
