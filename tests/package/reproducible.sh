@@ -4,7 +4,8 @@
 # the Debian source and binary packages and the RPM packages. The .buildinfo
 # and .changes files are left out: they record the time and the
 # surroundings of their build. The builds run no tests, which change none of
-# the packages' files.
+# the packages' files. When they differ, both builds' packages are kept in
+# SOURCE_DIR/build/reproducible.
 #   reproducible.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(realpath "${1:?usage: reproducible.sh SOURCE_DIR}")
@@ -27,7 +28,10 @@ checksums() {
 }
 if ! diff -u --label "${clones[0]}" --label "${clones[1]}" \
   <(checksums "${clones[0]}") <(checksums "${clones[1]}") >&2; then
-  echo "FAIL: the packages built in two clones differ" >&2
+  kept=$source_dir/build/reproducible
+  rm -rf "$kept" && mkdir -p "$kept"
+  mv "${clones[0]}/build/packages" "$kept/first" && mv "${clones[1]}/build/packages" "$kept/second"
+  echo "FAIL: the packages built in two clones differ; both builds' are in $kept" >&2
   exit 1
 fi
 echo "reproducible: the same $(checksums "${clones[0]}" | wc -l) package files from two clones:"
