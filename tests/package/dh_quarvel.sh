@@ -12,7 +12,10 @@ if [ $# -eq 2 ]; then
   addon=$1
 fi
 for program in dpkg-buildpackage dh msgfmt; do
-  command -v "$program" >/dev/null || { echo "skipped: no $program here" >&2; exit 77; }
+  if ! found=$(command -v "$program") || [ ! -x "$found" ]; then
+    echo "skipped: no $program here" >&2
+    exit 77
+  fi
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

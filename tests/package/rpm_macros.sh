@@ -8,7 +8,10 @@
 set -euo pipefail
 build_dir=$(realpath "${1:?usage: rpm_macros.sh BUILD_DIR}")
 for program in rpmbuild pkg-config make; do
-  command -v "$program" >/dev/null || { echo "skipped: no $program here" >&2; exit 77; }
+  if ! found=$(command -v "$program") || [ ! -x "$found" ]; then
+    echo "skipped: no $program here" >&2
+    exit 77
+  fi
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
