@@ -13,8 +13,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quarvel-reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 clones=("$work/a/quarvel" "$work/second/build/tree/quarvel")
 
+# Both clones check out the commit that HEAD names now.
+commit=$(git -C "$source_dir" rev-parse HEAD)
 for clone in "${clones[@]}"; do
-  git clone --quiet --no-hardlinks "$source_dir" "$clone"
+  git clone --quiet --no-hardlinks --no-checkout "$source_dir" "$clone"
+  git -C "$clone" checkout --quiet "$commit"
   (cd "$clone" && ./dev package --nocheck) > "$clone.log" 2>&1 || {
     tail -n 50 "$clone.log" >&2
     echo "FAIL: the package build in $clone failed; its log ends as above" >&2
