@@ -33,7 +33,7 @@ char *format_lines(char *text, const unsigned char *bytes, std::size_t count);
 // The table-driven formatter that format_lines falls back on.
 char *format_lines_with_table(char *text, const unsigned char *bytes, std::size_t count);
 
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(VEMBREL_TABLE_ONLY)
 #define VEMBREL_HAVE_SSSE3_FORMATTER 1
 // The formatter for processors with SSSE3; call it only where
 // __builtin_cpu_supports("ssse3") is true.
