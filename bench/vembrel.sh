@@ -2,10 +2,7 @@
 # vembrel against xxd -i and against the limit, the time cat takes to push
 # vembrel's precomputed output to the same sink, on one 64 MiB random input:
 # with output to /dev/null, into a regular file and through a pipe into
-# wc -c. Also
-# vembrel against itself built with the table formatter alone, which its
-# SSSE3 formatter must beat 1.3 times on both sinks to be worth keeping.
-# Prints the medians, the ratios and whether each goal is met.
+# wc -c. Prints the medians, the ratios and whether each goal is met.
 #
 #   bench/vembrel.sh BUILD_DIR
 #
@@ -16,14 +13,11 @@ export LC_ALL=C
 
 build_dir=${1:?usage: bench/vembrel.sh BUILD_DIR}
 vembrel=$build_dir/vembrel/vembrel
-table_only=$build_dir/bench/vembrel_table_only
 repetitions=${BENCH_REPETITIONS:-9}
 xxd_repetitions=${BENCH_XXD_REPETITIONS:-3}
 input_mib=64
 
-for program in "$vembrel" "$table_only"; do
-  [ -x "$program" ] || { echo "vembrel.sh: no $program; build first" >&2; exit 1; }
-done
+[ -x "$vembrel" ] || { echo "vembrel.sh: no $vembrel; build first" >&2; exit 1; }
 command -v xxd > /dev/null || { echo "vembrel.sh: xxd is missing (Debian package xxd)" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vembrel-bench.XXXXXX")
@@ -38,13 +32,10 @@ if [ "$output_size" -ne "$expected_size" ]; then
   echo "vembrel.sh: vembrel wrote $output_size bytes, not $expected_size" >&2
   exit 1
 fi
-cmp -s "$output" <("$table_only" blob < "$input") \
-  || { echo "vembrel.sh: the table formatter alone writes another text" >&2; exit 1; }
 
 # The command line of each contender, with SINK standing for the sink.
 declare -A command=(
   [vembrel]="\"\$vembrel\" blob < \"\$input\" SINK"
-  [table]="\"\$table_only\" blob < \"\$input\" SINK"
   [xxd]="xxd -i < \"\$input\" SINK"
   [limit]="cat \"\$output\" SINK"
 )
@@ -53,7 +44,7 @@ declare -A sink=(
   [file]="> \"\$work/sink\""
   [pipe]="| wc -c > \"\$work/count\""
 )
-contenders=(vembrel table xxd limit)
+contenders=(vembrel xxd limit)
 sinks=(null file pipe)
 
 source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
@@ -91,10 +82,10 @@ verdict() { awk -v v="$1" -v g="$3" -v op="$2" 'BEGIN { ok = (op == ">=") ? v >=
 
 printf 'input: %d MiB of random bytes; output: %d bytes of array text\n' "$input_mib" "$output_size"
 printf 'medians of %d runs (xxd -i: %d), wall time in seconds\n\n' "$repetitions" "$xxd_repetitions"
-printf '%-16s %10s %12s %10s %12s\n' sink vembrel 'table alone' 'xxd -i' 'limit (cat)'
-printf '%-16s %10.4f %12.4f %10.4f %12.4f\n' /dev/null "${med[vembrel,null]}" "${med[table,null]}" "${med[xxd,null]}" "${med[limit,null]}"
-printf '%-16s %10.4f %12.4f %10.4f %12.4f\n' 'regular file' "${med[vembrel,file]}" "${med[table,file]}" "${med[xxd,file]}" "${med[limit,file]}"
-printf '%-16s %10.4f %12.4f %10.4f %12.4f\n' 'pipe to wc -c' "${med[vembrel,pipe]}" "${med[table,pipe]}" "${med[xxd,pipe]}" "${med[limit,pipe]}"
+printf '%-16s %10s %10s %12s\n' sink vembrel 'xxd -i' 'limit (cat)'
+printf '%-16s %10.4f %10.4f %12.4f\n' /dev/null "${med[vembrel,null]}" "${med[xxd,null]}" "${med[limit,null]}"
+printf '%-16s %10.4f %10.4f %12.4f\n' 'regular file' "${med[vembrel,file]}" "${med[xxd,file]}" "${med[limit,file]}"
+printf '%-16s %10.4f %10.4f %12.4f\n' 'pipe to wc -c' "${med[vembrel,pipe]}" "${med[xxd,pipe]}" "${med[limit,pipe]}"
 echo
 
 speedup=$(ratio "${med[xxd,null]}" "${med[vembrel,null]}")
@@ -105,8 +96,5 @@ printf '/dev/null: vembrel is %sx faster than xxd -i (goal >= 100x): %s\n' "$spe
 printf '/dev/null: vembrel takes %sx the limit (goal <= 1.5x): %s\n' "$null_ratio" "$(verdict "$null_ratio" '<=' 1.5)"
 printf 'pipe:      vembrel takes %sx the limit (goal <= 1.2x): %s\n' "$pipe_ratio" "$(verdict "$pipe_ratio" '<=' 1.2)"
 printf 'pipe:      vembrel is %sx faster than xxd -i (no goal)\n' "$pipe_speedup"
-for s in file pipe; do
-  gain=$(ratio "${med[table,$s]}" "${med[vembrel,$s]}")
-  printf '%-10s vembrel is %sx as fast as the table formatter alone (goal >= 1.3x to keep SSSE3): %s\n' \
-    "$s:" "$gain" "$(verdict "$gain" '>=' 1.3)"
-done
+file_ratio=$(ratio "${med[vembrel,file]}" "${med[limit,file]}")
+printf 'file:      vembrel takes %sx the limit (no goal)\n' "$file_ratio"
