@@ -17,6 +17,10 @@ source_dir=$1 build_dir=$2 generator=$3 c_compiler=$4 cxx_compiler=$5 vembrel_ve
 from=$7 warnings=$8
 shift 8
 languages=$(IFS=';'; echo "$*")
+if [ "$from" = fetchcontent ] && ! command -v git > /dev/null; then
+  echo "SKIP: FetchContent takes vembrel from a git repository, and git is missing"
+  exit 77
+fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
