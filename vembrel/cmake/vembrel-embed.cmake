@@ -129,6 +129,11 @@ function(vembrel_embed target symbol file)
   set(qualifiers "${constant}")
   if(alignment)
     set(qualifiers "${align_keyword}(${alignment}) ${constant}")
+    if(extension STREQUAL "cpp")
+      # Clang's -Weverything holds alignas against C++98, which this source
+      # is never compiled as.
+      set(qualifiers "#ifdef __clang__\n#pragma clang diagnostic ignored \"-Wc++98-compat\"\n#endif\n${qualifiers}")
+    endif()
   endif()
   string(STRIP "${qualifiers}" qualifiers)
 
