@@ -99,8 +99,9 @@ for compiler in gcc clang; do
   if "$compiler" -std=c2x -c -o embed.o embed.c 2> embed.log; then
     printf '#include <stdio.h>\nextern unsigned char logo[%d];\nint main(void)\n{\n  return fwrite(logo, 1, sizeof logo, stdout) == sizeof logo ? 0 : 1;\n}\n' \
       "$(stat -c %s logo.png)" > main.c
-    cc -o program main.c embed.o && ./program > seen && cmp -s logo.png seen \
-      || fail "#embed ($compiler): the array does not hold the bytes of logo.png"
+    if ! { cc -o program main.c embed.o && ./program > seen && cmp -s logo.png seen; }; then
+      fail "#embed ($compiler): the array does not hold the bytes of logo.png"
+    fi
   else
     grep -q 'invalid preprocessing directive' embed.log \
       || fail "#embed ($compiler): the page's lines fail otherwise than for want of #embed: $(cat embed.log)"
