@@ -142,6 +142,9 @@ for program in "$out"/show_*; do
 done
 
 if [ "$from" != package ]; then
+  program=$(find "$out" -type f -name vembrel -perm -u+x)
+  version=$(cd "$(dirname "$program")" && ./vembrel -V) || fail "the tree's vembrel -V ended with status $?"
+  [ "$version" = "./vembrel (ZUNTAR) $vembrel_version" ] || fail "the tree's vembrel -V printed: $version"
   DESTDIR=$work/stage cmake --install "$out" > "$work/install.log" 2>&1 \
     || { cat "$work/install.log" >&2; fail "the project's install failed"; }
   installed=$(find "$work/stage" ! -type d 2>/dev/null || true)
