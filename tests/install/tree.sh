@@ -59,7 +59,7 @@ LIST
   for language in "${languages[@]}"; do
     echo "-rw-r--r-- PREFIX/share/locale/$language/LC_MESSAGES/setup.mo"
   done
-  for language in $(grep -v '^#' "$source_dir/examples/po/LINGUAS"); do
+  grep -v '^#' "$source_dir/examples/po/LINGUAS" | while read -r language; do
     echo "-rw-r--r-- usr/share/quarvel/examples/locale/$language/LC_MESSAGES/quarvel-examples.mo"
   done
 }
