@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,18 +31,18 @@ tool_catalogue load_tool_catalogue();
 // catalogue. load_tool_catalogue calls it with the fixed pair.
 tool_catalogue load_tool_catalogue_from(const std::vector<std::string> &directories);
 
-// Adds one entry per accepted line of an open description file.
-// file_name is the file's name without its directory.
-void read_description_file(FILE *file, const std::string &file_name, tool_catalogue &catalogue);
-
 // Translates every name in its own domain, sorts, and drops entries whose
-// name equals the one before. Expects at least one entry.
+// name equals the one before.
 void prepare_tool_catalogue(tool_catalogue &catalogue);
 
-// The two steps of prepare_tool_catalogue, for quarvel-check, which looks
-// at the names between them. Translates each name in its own domain,
-// bound to its own directory just before the lookup.
-void translate_tool_names(tool_catalogue &catalogue);
+// The two halves of prepare_tool_catalogue, for quarvel-check, which
+// translates each name as it reads its line: gettext may answer a second
+// lookup of a name otherwise than the first, once other domains were bound
+// in between, so every name is looked up once, in gathering order.
+//
+// The translation of an entry's name, looked up in its domain bound to its
+// directory just before.
+const char *translated_tool_name(const tool_entry &entry);
 // Sorts by compare_tool_entries and drops each entry whose name equals
 // the one before.
 void order_tool_catalogue(tool_catalogue &catalogue);

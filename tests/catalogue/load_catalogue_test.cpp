@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "description_file.h"
 #include "drop_in_file.h"
 #include "entry_view.h"
 #include "temporary_directory.h"
