@@ -1,6 +1,8 @@
 // Gathers the tool catalogue from the drop-in directories, and readies it
 // for the menu: translated, sorted, and with each name shown once.
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <libintl.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include "description_file.h"
 #include "drop_in_file.h"
 #include "tool_catalogue.h"
+#include "trusted_path.h"
+#include "unique_fd.h"
 
 const std::array<const char *, 2> drop_in_directories = {
     "/etc/quarvel.d",
@@ -20,14 +24,21 @@ namespace {
 
 void read_directory(const std::string &directory, tool_catalogue &catalogue)
 {
-    DIR *listing = opendir(directory.c_str());
+    unique_fd opened;
+    if (!open_trusted_directory(directory, opened).trusted())
+        return;
+    // The listing reads its own descriptor; opened stays for the *at calls.
+    unique_fd listing_fd(fcntl(opened.get(), F_DUPFD_CLOEXEC, 0));
+    DIR *listing = listing_fd ? fdopendir(listing_fd.get()) : nullptr;
     if (listing == nullptr)
         return;
+    listing_fd.release();
     while (const dirent *entry = readdir(listing)) {
         std::string path = directory + "/" + entry->d_name;
         open_file file;
         if (passed_over_mark(path) != nullptr ||
-            open_description_file(path, true, file) != file_verdict::readable)
+            judge_description_file(opened.get(), directory, entry->d_name, true, file).verdict !=
+                file_verdict::readable)
             continue;
         read_description_file(file.get(), entry->d_name, catalogue);
     }

@@ -4,12 +4,14 @@
 #include "check_report.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <libintl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,8 @@
 #include "drop_in_file.h"
 #include "row_label.h"
 #include "tool_catalogue.h"
+#include "trusted_path.h"
+#include "unique_fd.h"
 
 namespace {
 
@@ -97,8 +101,11 @@ private:
     // Every entry of a directory, in listing order. A missing directory is
     // a fault only when missing_is_fault is set.
     void check_directory(const std::string &directory, bool missing_is_fault);
-    void check_file(const std::string &path, const std::string &name, bool judge_owner_and_mode);
-    void report_unread_file(const std::string &path, file_verdict verdict, int reason);
+    // A file named by the user has no directory descriptor: -1.
+    void check_file(int directory_fd, const std::string &directory, const std::string &path,
+                    const std::string &name, bool judge_owner_and_mode);
+    void report_unread_file(const std::string &path, const file_judgement &judgement);
+    void report_untrusted_directory(const std::string &place, const directory_judgement &way);
     void check_lines(FILE *file, const std::string &path, const std::string &name);
     void report_line(const description_line &line, const std::string &place, bool later_piece);
     void report_blank_in_front(const std::string &command, const std::string &place);
@@ -169,20 +176,28 @@ void description_check::check_path(const std::string &path)
         check_directory(without_trailing_slashes(path), true);
         return;
     }
-    check_file(path, name_part(path), in_drop_in_directory(directory_part(path)));
+    check_file(-1, "", path, name_part(path), in_drop_in_directory(directory_part(path)));
 }
 
 void description_check::check_directory(const std::string &directory, bool missing_is_fault)
 {
-    DIR *listing = opendir(directory.c_str());
+    bool judge_owner_and_mode = in_drop_in_directory(directory);
+    unique_fd opened;
+    directory_judgement way = open_directory_resolved(directory, judge_owner_and_mode, opened);
+    if (way.verdict != directory_verdict::cannot_open && !way.trusted()) {
+        report_untrusted_directory(directory, way);
+        return;
+    }
+    unique_fd listing_fd(opened ? fcntl(opened.get(), F_DUPFD_CLOEXEC, 0) : -1);
+    DIR *listing = listing_fd ? fdopendir(listing_fd.get()) : nullptr;
     if (listing == nullptr) {
-        int reason = errno;
+        int reason = way.trusted() ? errno : way.error;
         if (reason != ENOENT || missing_is_fault)
             found_fault_ = true;
         report_at(out_, directory.c_str(), "directory not read: %s", std::strerror(reason));
         return;
     }
-    bool judge_owner_and_mode = in_drop_in_directory(directory);
+    listing_fd.release();
     while (const dirent *entry = readdir(listing)) {
         std::string name = entry->d_name;
         if (name == "." || name == "..")
@@ -190,12 +205,13 @@ void description_check::check_directory(const std::string &directory, bool missi
         std::string path = directory;
         path += '/';
         path += name;
-        check_file(path, name, judge_owner_and_mode);
+        check_file(opened.get(), directory, path, name, judge_owner_and_mode);
     }
     closedir(listing);
 }
 
-void description_check::check_file(const std::string &path, const std::string &name,
+void description_check::check_file(int directory_fd, const std::string &directory,
+                                   const std::string &path, const std::string &name,
                                    bool judge_owner_and_mode)
 {
     // Setup tests its drop-in directory's path joined to the name; neither
@@ -208,34 +224,57 @@ void description_check::check_file(const std::string &path, const std::string &n
         return;
     }
     open_file file;
-    file_verdict verdict = open_description_file(path, judge_owner_and_mode, file);
-    if (verdict != file_verdict::readable) {
-        report_unread_file(path, verdict, errno);
+    file_judgement judgement =
+        directory_fd >= 0
+            ? judge_description_file(directory_fd, directory, name, judge_owner_and_mode, file)
+            : judge_description_file(path, judge_owner_and_mode, file);
+    if (judgement.verdict != file_verdict::readable) {
+        report_unread_file(path, judgement);
         return;
     }
     check_lines(file.get(), path, name);
 }
 
-void description_check::report_unread_file(const std::string &path, file_verdict verdict,
-                                           int reason)
+// Names the directory that failed, as reached with links resolved.
+void description_check::report_untrusted_directory(const std::string &place,
+                                                   const directory_judgement &way)
+{
+    found_fault_ = true;
+    if (way.verdict == directory_verdict::not_owned_by_root)
+        report_at(out_, place.c_str(),
+                  "passed over: the directory %s is owned by user ID %u, not by root",
+                  way.failed_path.c_str(), way.owner);
+    else
+        report_at(out_, place.c_str(),
+                  "passed over: the directory %s has the mode %04o, which lets group or others "
+                  "write it",
+                  way.failed_path.c_str(), way.mode);
+}
+
+void description_check::report_unread_file(const std::string &path,
+                                           const file_judgement &judgement)
 {
     found_fault_ = true;
     const char *place = path.c_str();
-    struct stat status {};
-    bool known = stat(place, &status) == 0;
-    switch (verdict) {
+    const struct stat &status = judgement.status;
+    switch (judgement.verdict) {
     case file_verdict::readable:
     case file_verdict::passed_over_by_name:
         break;
     case file_verdict::cannot_open:
-        report_at(out_, place, "passed over: cannot be opened: %s", std::strerror(reason));
+        if (!judgement.directory.failed_path.empty())
+            report_at(out_, place, "passed over: cannot be opened: %s: %s",
+                      judgement.directory.failed_path.c_str(), std::strerror(judgement.error));
+        else
+            report_at(out_, place, "passed over: cannot be opened: %s",
+                      std::strerror(judgement.error));
         break;
     case file_verdict::not_regular_file:
-        if (known && S_ISDIR(status.st_mode))
+        if (S_ISDIR(status.st_mode))
             report_at(out_, place, "passed over: a directory, not a regular file");
-        else if (known && S_ISFIFO(status.st_mode))
+        else if (S_ISFIFO(status.st_mode))
             report_at(out_, place, "passed over: a FIFO, not a regular file");
-        else if (known && (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)))
+        else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
             report_at(out_, place, "passed over: a device, not a regular file");
         else
             report_at(out_, place, "passed over: not a regular file");
@@ -247,6 +286,21 @@ void description_check::report_unread_file(const std::string &path, file_verdict
     case file_verdict::writable_by_others:
         report_at(out_, place, "passed over: its mode %04o lets group or others write it",
                   static_cast<unsigned>(status.st_mode & 07777));
+        break;
+    case file_verdict::hard_linked:
+        report_at(out_, place, "passed over: it has %ju hard links, not one",
+                  static_cast<std::uintmax_t>(status.st_nlink));
+        break;
+    case file_verdict::on_pseudo_file_system:
+        report_at(out_, place,
+                  "passed over: on a file system that the kernel makes up (proc, sysfs and "
+                  "the like)");
+        break;
+    case file_verdict::replaced_while_opened:
+        report_at(out_, place, "passed over: replaced while it was opened");
+        break;
+    case file_verdict::untrusted_directory:
+        report_untrusted_directory(path, judgement.directory);
         break;
     }
 }
