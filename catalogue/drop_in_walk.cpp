@@ -1,5 +1,5 @@
-// Walks directories of description files, judging each entry before it
-// is read.
+// Walks directories of description files, judging each directory before
+// it is listed and each entry before it is read.
 #include "drop_in_walk.h"
 
 #include <dirent.h>
@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <memory>
+
+#include "unique_fd.h"
 
 namespace {
 
@@ -28,16 +30,17 @@ const char *name_mark(const walked_file &file, walk_place place)
     return passed_over_mark(place == walk_place::drop_in ? file.path : "/" + file.name);
 }
 
-// Looks at what the entry leads to before anything is opened: only a
-// regular file is opened, so no device, FIFO or socket ever is.
-file_verdict look_at(int directory_fd, const char *name, walked_file &file)
+// A listing of its own on the directory held open, which stays for the
+// *at calls.
+open_directory list_directory(const unique_fd &directory)
 {
-    if (fstatat(directory_fd, name, &file.status, 0) != 0) {
-        file.reason = errno;
-        return file_verdict::cannot_open;
-    }
-    file.status_known = true;
-    return S_ISREG(file.status.st_mode) ? file_verdict::readable : file_verdict::not_regular_file;
+    unique_fd listing_fd(fcntl(directory.get(), F_DUPFD_CLOEXEC, 0));
+    if (!listing_fd)
+        return nullptr;
+    open_directory listing(fdopendir(listing_fd.get()));
+    if (listing)
+        listing_fd.release();
+    return listing;
 }
 
 void read_lines(FILE *stream, const walked_file &file, walk_reader &reader)
@@ -49,24 +52,19 @@ void read_lines(FILE *stream, const walked_file &file, walk_reader &reader)
         reader.read_failed(file, reason);
 }
 
-// Judges the entry name of directory_fd, reports it and reads it if it
-// passes.
-void walk_entry(int directory_fd, const char *name, walked_file &file, walk_place place,
-                walk_reader &reader)
+// Reports the file with its verdict and reads it if it passes; judge opens
+// it into the stream given.
+template <typename judge_function>
+void walk_entry(walked_file &file, walk_place place, walk_reader &reader, judge_function judge)
 {
     open_file stream;
     file.mark = name_mark(file, place);
     if (file.mark != nullptr)
-        file.verdict = file_verdict::passed_over_by_name;
+        file.judgement.verdict = file_verdict::passed_over_by_name;
     else
-        file.verdict = look_at(directory_fd, name, file);
-    if (file.verdict == file_verdict::readable) {
-        file.verdict = open_description_file(file.path, place == walk_place::drop_in, stream);
-        if (file.verdict == file_verdict::cannot_open)
-            file.reason = errno;
-    }
+        file.judgement = judge(stream);
     reader.file_judged(file);
-    if (file.verdict == file_verdict::readable)
+    if (file.judgement.verdict == file_verdict::readable)
         read_lines(stream.get(), file, reader);
 }
 
@@ -74,7 +72,18 @@ void walk_entry(int directory_fd, const char *name, walked_file &file, walk_plac
 
 void walk_directory(const std::string &directory, walk_place place, walk_reader &reader)
 {
-    open_directory listing(opendir(directory.c_str()));
+    bool judge_owner_and_mode = place == walk_place::drop_in;
+    unique_fd opened;
+    directory_judgement way = open_directory_resolved(directory, judge_owner_and_mode, opened);
+    if (way.verdict == directory_verdict::cannot_open) {
+        reader.directory_not_read(directory, way.error);
+        return;
+    }
+    if (!way.trusted()) {
+        reader.directory_untrusted(directory, way);
+        return;
+    }
+    open_directory listing = list_directory(opened);
     if (!listing) {
         reader.directory_not_read(directory, errno);
         return;
@@ -87,7 +96,10 @@ void walk_directory(const std::string &directory, walk_place place, walk_reader 
         walked_file file;
         file.path = directory + "/" + name;
         file.name = name;
-        walk_entry(dirfd(listing.get()), entry->d_name, file, place, reader);
+        walk_entry(file, place, reader, [&](open_file &stream) {
+            return judge_description_file(opened.get(), directory, name, judge_owner_and_mode,
+                                          stream);
+        });
     }
 }
 
@@ -96,5 +108,7 @@ void walk_file(const std::string &path, walk_place place, walk_reader &reader)
     walked_file file;
     file.path = path;
     file.name = name_part(path);
-    walk_entry(AT_FDCWD, path.c_str(), file, place, reader);
+    walk_entry(file, place, reader, [&](open_file &stream) {
+        return judge_description_file(path, place == walk_place::drop_in, stream);
+    });
 }

@@ -3,8 +3,6 @@
 // each line of a file that is read, with its verdict.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -13,13 +11,10 @@
 
 // One entry of a directory, or a file named alone, and what becomes of it.
 struct walked_file {
-    std::string path;  // the directory, "/" and the name, as it is read
-    std::string name;  // the entry's name without its directory
-    file_verdict verdict = file_verdict::cannot_open;
+    std::string path;            // the directory, "/" and the name, as it is read
+    std::string name;            // the entry's name without its directory
     const char *mark = nullptr;  // what passes it over by name, if anything
-    int reason = 0;              // errno when it cannot be opened
-    bool status_known = false;   // status holds what the name leads to
-    struct stat status {};       // links followed
+    file_judgement judgement;    // passed_over_by_name when mark is set
 };
 
 // Told of everything the walk finds, in the order it finds it.
@@ -28,6 +23,12 @@ public:
     virtual ~walk_reader() = default;
     // A directory whose listing cannot be read; reason is errno.
     virtual void directory_not_read(const std::string & /*directory*/, int /*reason*/) {}
+    // A directory whose entries are passed over, as it or one on the way
+    // to it is not root's alone.
+    virtual void directory_untrusted(const std::string & /*directory*/,
+                                     const directory_judgement & /*way*/)
+    {
+    }
     // An entry with its verdict; when it is readable, its lines follow.
     virtual void file_judged(const walked_file & /*file*/) {}
     virtual void line_read(const walked_file & /*file*/, const description_line & /*line*/) {}
@@ -38,7 +39,7 @@ public:
 // Where the walk reads, and how it judges what it finds there.
 enum class walk_place {
     // A drop-in directory: the whole path is tested for marks, and owner
-    // and mode count.
+    // and mode count, of the files and of every directory on the way.
     drop_in,
     // Elsewhere (a package's build tree): a file is judged as it will be
     // once installed root:root 0644 in a drop-in directory, by its name.

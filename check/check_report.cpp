@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -84,7 +85,7 @@ void report_name_mark(FILE *out, const walked_file &file)
 void report_not_regular(FILE *out, const walked_file &file)
 {
     const char *place = file.path.c_str();
-    mode_t type = file.status_known ? file.status.st_mode & S_IFMT : 0;
+    mode_t type = file.judgement.status.st_mode & S_IFMT;
     if (type == S_IFDIR)
         report_at(out, place, "passed over: a directory, not a regular file");
     else if (type == S_IFIFO)
@@ -95,27 +96,70 @@ void report_not_regular(FILE *out, const walked_file &file)
         report_at(out, place, "passed over: not a regular file");
 }
 
+// Names the directory that failed, as reached with links resolved.
+void report_untrusted_directory(FILE *out, const std::string &place,
+                                const directory_judgement &way)
+{
+    if (way.verdict == directory_verdict::not_owned_by_root)
+        report_at(out, place.c_str(),
+                  "passed over: the directory %s is owned by user ID %u, not by root",
+                  way.failed_path.c_str(), way.owner);
+    else
+        report_at(out, place.c_str(),
+                  "passed over: the directory %s has the mode %04o, which lets group or others "
+                  "write it",
+                  way.failed_path.c_str(), way.mode);
+}
+
+void report_cannot_open(FILE *out, const walked_file &file)
+{
+    const file_judgement &judgement = file.judgement;
+    if (!judgement.directory.failed_path.empty())
+        report_at(out, file.path.c_str(), "passed over: cannot be opened: %s: %s",
+                  judgement.directory.failed_path.c_str(), std::strerror(judgement.error));
+    else
+        report_at(out, file.path.c_str(), "passed over: cannot be opened: %s",
+                  std::strerror(judgement.error));
+}
+
 // A file that setup does not read for what it is.
 void report_unread_file(FILE *out, const walked_file &file)
 {
     const char *place = file.path.c_str();
-    switch (file.verdict) {
+    const struct stat &status = file.judgement.status;
+    switch (file.judgement.verdict) {
     case file_verdict::readable:
     case file_verdict::passed_over_by_name:
         break;
     case file_verdict::cannot_open:
-        report_at(out, place, "passed over: cannot be opened: %s", std::strerror(file.reason));
+        report_cannot_open(out, file);
         break;
     case file_verdict::not_regular_file:
         report_not_regular(out, file);
         break;
     case file_verdict::not_owned_by_root:
         report_at(out, place, "passed over: owned by user ID %u, not by root",
-                  static_cast<unsigned>(file.status.st_uid));
+                  static_cast<unsigned>(status.st_uid));
         break;
     case file_verdict::writable_by_others:
         report_at(out, place, "passed over: its mode %04o lets group or others write it",
-                  static_cast<unsigned>(file.status.st_mode & 07777));
+                  static_cast<unsigned>(status.st_mode & 07777));
+        break;
+    case file_verdict::hard_linked:
+        report_counted_at(out, place, "passed over: it has %ju hard link, not one",
+                          "passed over: it has %ju hard links, not one", status.st_nlink,
+                          static_cast<std::uintmax_t>(status.st_nlink));
+        break;
+    case file_verdict::on_pseudo_file_system:
+        report_at(out, place,
+                  "passed over: on a file system that the kernel makes up (proc, sysfs and "
+                  "the like)");
+        break;
+    case file_verdict::replaced_while_opened:
+        report_at(out, place, "passed over: replaced while it was opened");
+        break;
+    case file_verdict::untrusted_directory:
+        report_untrusted_directory(out, file.path, file.judgement.directory);
         break;
     }
 }
@@ -174,6 +218,8 @@ public:
     bool found_fault() const { return found_fault_; }
 
     void directory_not_read(const std::string &directory, int reason) override;
+    void directory_untrusted(const std::string &directory,
+                             const directory_judgement &way) override;
     void file_judged(const walked_file &file) override;
     void line_read(const walked_file &file, const description_line &line) override;
     void read_failed(const walked_file &file, int reason) override;
@@ -210,11 +256,18 @@ void check_reporter::directory_not_read(const std::string &directory, int reason
     report_at(out_, directory.c_str(), "directory not read: %s", std::strerror(reason));
 }
 
+void check_reporter::directory_untrusted(const std::string &directory,
+                                         const directory_judgement &way)
+{
+    found_fault_ = true;
+    report_untrusted_directory(out_, directory, way);
+}
+
 void check_reporter::file_judged(const walked_file &file)
 {
-    if (file.verdict == file_verdict::passed_over_by_name) {
+    if (file.judgement.verdict == file_verdict::passed_over_by_name) {
         report_name_mark(out_, file);
-    } else if (file.verdict != file_verdict::readable) {
+    } else if (file.judgement.verdict != file_verdict::readable) {
         found_fault_ = true;
         report_unread_file(out_, file);
     }

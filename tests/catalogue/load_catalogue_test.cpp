@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,31 +25,62 @@ using namespace std::string_literals;
 const std::string setup_domain = "setup";
 const std::string default_dir = "/usr/share/locale";
 
-class LoadCatalogue : public testing::Test {
+tool_entry entry(const std::string &name, const std::string &command,
+                 const std::string &file_name = "tools")
+{
+    return {name, command, setup_domain, default_dir, file_name};
+}
+
+// The entries that setup takes from a description file named "tools" that
+// holds content, read from memory.
+tool_catalogue read_content(const std::string &content)
+{
+    tool_catalogue catalogue;
+    std::string bytes = content;
+    FILE *file = fmemopen(bytes.data(), bytes.size(), "r");
+    if (file == nullptr)
+        return catalogue;
+    read_description_file(file, "tools", catalogue);
+    fclose(file);
+    return catalogue;
+}
+
+// The lines of one file, read from memory: no root needed.
+class DescriptionLines : public testing::Test {
 protected:
     temporary_directory scratch;
     std::string tool = scratch.write_script("bin/tool");
-    std::string etc = scratch / "etc";
-    std::string usr = scratch / "usr";
+};
 
-    // setup reads only files that root owns and nobody else may write, so
-    // the fixtures are written as root with the modes a package gives them.
+// A directory that root may trust to hold the drop-in directories: root's,
+// 0755, all the way up (the system's temporary directory is 1777).
+const char trusted_parent[] = "/run";
+
+class LoadCatalogue : public testing::Test {
+protected:
+    std::unique_ptr<temporary_directory> owned_scratch;
+    std::string tool, etc, usr;
+
+    // setup reads only files that root owns and nobody else may write, in
+    // directories that are root's alone, so the fixtures are written as
+    // root with the modes a package gives them.
     void SetUp() override
     {
         if (geteuid() != 0)
-            GTEST_SKIP() << "setup reads only root's files: run the test as root";
+            GTEST_SKIP() << "setup reads only root's files in root's directories: run the test "
+                            "as root";
         umask(022);
+        owned_scratch = std::make_unique<temporary_directory>(trusted_parent);
+        ASSERT_EQ(chmod(scratch().path().c_str(), 0755), 0);
+        tool = scratch().write_script("bin/tool");
+        etc = scratch() / "etc";
+        usr = scratch() / "usr";
         std::filesystem::create_directories(etc);
         std::filesystem::create_directories(usr);
     }
 
+    const temporary_directory &scratch() const { return *owned_scratch; }
     tool_catalogue load() const { return load_tool_catalogue_from({etc, usr}); }
-
-    static tool_entry entry(const std::string &name, const std::string &command,
-                            const std::string &file_name = "tools")
-    {
-        return {name, command, setup_domain, default_dir, file_name};
-    }
 };
 
 TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
@@ -85,7 +117,7 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
     };
     std::vector<std::string> expected;
     for (const auto &c : cases) {
-        scratch.write_file("etc/" + std::string(c.file_name), tool + "|label\n");
+        scratch().write_file("etc/" + std::string(c.file_name), tool + "|label\n");
         if (c.read)
             expected.emplace_back(c.file_name);
     }
@@ -103,13 +135,13 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
 TEST_F(LoadCatalogue, ReadsOnlyRegularFilesAndLinksToThem)
 {
     std::string line = tool + "|label\n";
-    scratch.write_file("etc/plain", line);
-    std::string elsewhere = scratch.write_file("elsewhere", line);
+    scratch().write_file("etc/plain", line);
+    std::string elsewhere = scratch().write_file("elsewhere", line);
     ASSERT_EQ(symlink(elsewhere.c_str(), (etc + "/linked").c_str()), 0);
     ASSERT_EQ(mkfifo((etc + "/fifo").c_str(), 0644), 0);
     ASSERT_EQ(symlink("/dev/zero", (etc + "/zero").c_str()), 0);
-    ASSERT_EQ(symlink((scratch / "missing").c_str(), (etc + "/dangling").c_str()), 0);
-    scratch.write_file("etc/subdir/tools", line);
+    ASSERT_EQ(symlink((scratch() / "missing").c_str(), (etc + "/dangling").c_str()), 0);
+    scratch().write_file("etc/subdir/tools", line);
 
     std::vector<std::string> read;
     for (const tool_entry &entry : load())
@@ -118,7 +150,7 @@ TEST_F(LoadCatalogue, ReadsOnlyRegularFilesAndLinksToThem)
     EXPECT_EQ(read, (std::vector<std::string>{"linked", "plain"}));
 }
 
-TEST_F(LoadCatalogue, SplitsLinesIntoFieldsByTheFileFormat)
+TEST_F(DescriptionLines, SplitsLinesIntoFieldsByTheFileFormat)
 {
     std::string plain = scratch.write_file("bin/plain", "not a program\n");
     const std::string &t = tool;
@@ -154,18 +186,16 @@ TEST_F(LoadCatalogue, SplitsLinesIntoFieldsByTheFileFormat)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "file content: " << testing::PrintToString(c.content));
-        std::string file = scratch.write_file("etc/tools", c.content);
-        EXPECT_EQ(load(), c.entries);
-        std::filesystem::remove(file);
+        EXPECT_EQ(read_content(c.content), c.entries);
     }
 }
 
-TEST_F(LoadCatalogue, TestsRelativeCommandsFromTheWorkingDirectory)
+TEST_F(DescriptionLines, TestsRelativeCommandsFromTheWorkingDirectory)
 {
-    scratch.write_file("etc/tools", "bin/tool|Relative\n./bin/tool --x|Dotted\ntool|Elsewhere\n");
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
-    std::vector<tool_entry> loaded = load();
+    std::vector<tool_entry> loaded =
+        read_content("bin/tool|Relative\n./bin/tool --x|Dotted\ntool|Elsewhere\n");
     std::filesystem::current_path(previous);
     EXPECT_EQ(loaded, (std::vector<tool_entry>{entry("Relative", "bin/tool"),
                                                entry("Dotted", "./bin/tool --x")}));
@@ -173,18 +203,18 @@ TEST_F(LoadCatalogue, TestsRelativeCommandsFromTheWorkingDirectory)
 
 // fgets reads 2047 bytes at a time: a longer line is read in pieces, each
 // taken as a line of its own.
-TEST_F(LoadCatalogue, ReadsLinesLongerThan2047BytesInPieces)
+TEST_F(DescriptionLines, ReadsLinesLongerThan2047BytesInPieces)
 {
     scratch.write_script("t");
     std::string first = "./t|" + std::string(2043, 'n');
     std::string second = "./t|abcdef";
     ASSERT_EQ(first.size(), 2047u);
     ASSERT_EQ(second.size(), 10u);
-    scratch.write_file("etc/tools", first + second + "\n" + first + "\n./t|after\n");
 
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
-    std::vector<tool_entry> loaded = load();
+    std::vector<tool_entry> loaded =
+        read_content(first + second + "\n" + first + "\n./t|after\n");
     std::filesystem::current_path(previous);
 
     std::string long_name(2043, 'n');
@@ -195,7 +225,7 @@ TEST_F(LoadCatalogue, ReadsLinesLongerThan2047BytesInPieces)
 // A comment or a cut at CR hides the whole rest of its physical line, also
 // the pieces after the first 2047 bytes; a long line without such a cut is
 // still read piece by piece.
-TEST_F(LoadCatalogue, EndsACutLongLineAtItsLineFeed)
+TEST_F(DescriptionLines, EndsACutLongLineAtItsLineFeed)
 {
     std::string filler(2100, '|');
     const struct {
@@ -212,9 +242,7 @@ TEST_F(LoadCatalogue, EndsACutLongLineAtItsLineFeed)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "file content: " << testing::PrintToString(c.content));
-        std::string file = scratch.write_file("etc/tools", c.content);
-        EXPECT_EQ(load(), c.entries);
-        std::filesystem::remove(file);
+        EXPECT_EQ(read_content(c.content), c.entries);
     }
 }
 
@@ -235,14 +263,14 @@ TEST_F(LoadCatalogue, ReadsOnlyFilesThatRootOwnsAndNobodyElseMayWrite)
     };
     std::vector<std::string> expected;
     for (const auto &c : cases) {
-        std::string file = scratch.write_file("etc/" + std::string(c.name), tool + "|label\n");
+        std::string file = scratch().write_file("etc/" + std::string(c.name), tool + "|label\n");
         ASSERT_EQ(chown(file.c_str(), c.owner, 0), 0);
         ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         if (c.listed)
             expected.emplace_back(c.name);
     }
-    std::string trusted = scratch.write_file("elsewhere/trusted", tool + "|label\n");
-    std::string open_to_all = scratch.write_file("elsewhere/open-to-all", tool + "|label\n");
+    std::string trusted = scratch().write_file("elsewhere/trusted", tool + "|label\n");
+    std::string open_to_all = scratch().write_file("elsewhere/open-to-all", tool + "|label\n");
     ASSERT_EQ(chmod(trusted.c_str(), 0644), 0);
     ASSERT_EQ(chmod(open_to_all.c_str(), 0666), 0);
     ASSERT_EQ(symlink(trusted.c_str(), (etc + "/link-to-root-0644").c_str()), 0);
@@ -266,7 +294,7 @@ TEST(OpenDescriptionFile, NeverWaitsOnAFifo)
     std::string fifo = scratch / "tools";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     open_file file;
-    EXPECT_EQ(open_description_file(fifo, true, file), file_verdict::not_regular_file);
+    EXPECT_EQ(open_description_file(fifo, false, file), file_verdict::not_regular_file);
     EXPECT_EQ(file, nullptr);
 }
 
@@ -285,9 +313,9 @@ std::vector<std::string> listing_order(const std::string &directory)
 TEST_F(LoadCatalogue, GathersDirectoriesInOrderFilesInListingOrderLinesInFileOrder)
 {
     for (const char *name : {"one", "two", "three", "four"})
-        scratch.write_file("etc/" + std::string(name),
+        scratch().write_file("etc/" + std::string(name),
                            tool + "|" + name + " 1\n" + tool + "|" + name + " 2\n");
-    scratch.write_file("usr/aaa", tool + "|usr\n");
+    scratch().write_file("usr/aaa", tool + "|usr\n");
 
     std::vector<tool_entry> expected;
     for (const std::string &name : listing_order(etc)) {
@@ -300,8 +328,8 @@ TEST_F(LoadCatalogue, GathersDirectoriesInOrderFilesInListingOrderLinesInFileOrd
 
 TEST_F(LoadCatalogue, PassesOverMissingDirectories)
 {
-    scratch.write_file("usr/tools", tool + "|usr\n");
-    std::string missing = scratch / "missing";
+    scratch().write_file("usr/tools", tool + "|usr\n");
+    std::string missing = scratch() / "missing";
     EXPECT_EQ(load_tool_catalogue_from({missing, usr, missing}),
               (std::vector<tool_entry>{entry("usr", tool)}));
 }
@@ -310,8 +338,8 @@ TEST_F(LoadCatalogue, GathersNothingFromEmptyOrMissingDirectoriesOrSkippedFiles)
 {
     EXPECT_EQ(load_tool_catalogue_from({}).size(), 0u);
     EXPECT_EQ(load().size(), 0u);
-    scratch.write_file("etc/.hidden", tool + "|hidden\n");
-    scratch.write_file("etc/comments", "# nothing\n\n|||\n/nonexistent|x\n");
+    scratch().write_file("etc/.hidden", tool + "|hidden\n");
+    scratch().write_file("etc/comments", "# nothing\n\n|||\n/nonexistent|x\n");
     EXPECT_EQ(load().size(), 0u);
     std::filesystem::remove_all(etc);
     std::filesystem::remove_all(usr);

@@ -239,7 +239,7 @@ dangling-link/tools: passed over: cannot be opened: No such file or directory
 menu in the locale C.UTF-8: empty
 EOF
 expect_entry read-error 1 ln -s /proc/self/mem tools <<EOF
-read-error/tools: read error: Input/output error: setup reads no further
+read-error/tools: passed over: on a file system that the kernel makes up (proc, sysfs and the like)
 menu in the locale C.UTF-8: empty
 EOF
 # Outside the drop-in directories owner and mode are not judged: the

@@ -13,9 +13,11 @@
 
 namespace fs = std::filesystem;
 
-temporary_directory::temporary_directory()
+temporary_directory::temporary_directory() : temporary_directory(fs::temp_directory_path()) {}
+
+temporary_directory::temporary_directory(const std::string &parent)
 {
-    std::string pattern = (fs::temp_directory_path() / "quarvel-test-XXXXXX").string();
+    std::string pattern = (fs::path(parent) / "quarvel-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
     path_ = pattern;

@@ -8,6 +8,8 @@
 class temporary_directory {
 public:
     temporary_directory();
+    // A fresh directory under parent instead.
+    explicit temporary_directory(const std::string &parent);
     ~temporary_directory();
     temporary_directory(const temporary_directory &) = delete;
     temporary_directory &operator=(const temporary_directory &) = delete;
