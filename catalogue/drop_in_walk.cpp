@@ -25,9 +25,9 @@ std::string name_part(const std::string &path)
 
 // The marks are tested on the path that setup forms; a file outside the
 // drop-in directories will stand in one of them, whose paths hold none.
-const char *name_mark(const walked_file &file, walk_place place)
+const char *name_mark(const std::string &path, const std::string &name, walk_place place)
 {
-    return passed_over_mark(place == walk_place::drop_in ? file.path : "/" + file.name);
+    return passed_over_mark(place == walk_place::drop_in ? path : "/" + name);
 }
 
 // A listing of its own on the directory held open, which stays for the
@@ -55,10 +55,11 @@ void read_lines(FILE *stream, const walked_file &file, walk_reader &reader)
 // Reports the file with its verdict and reads it if it passes; judge opens
 // it into the stream given.
 template <typename judge_function>
-void walk_entry(walked_file &file, walk_place place, walk_reader &reader, judge_function judge)
+void walk_entry(const std::string &path, walked_file &file, walk_place place,
+                walk_reader &reader, judge_function judge)
 {
     open_file stream;
-    file.mark = name_mark(file, place);
+    file.mark = name_mark(path, file.name, place);
     if (file.mark != nullptr)
         file.judgement.verdict = file_verdict::passed_over_by_name;
     else
@@ -96,19 +97,20 @@ void walk_directory(const std::string &directory, walk_place place, walk_reader 
         walked_file file;
         file.path = directory + "/" + name;
         file.name = name;
-        walk_entry(file, place, reader, [&](open_file &stream) {
+        walk_entry(file.path, file, place, reader, [&](open_file &stream) {
             return judge_description_file(opened.get(), directory, name, judge_owner_and_mode,
                                           stream);
         });
     }
 }
 
-void walk_file(const std::string &path, walk_place place, walk_reader &reader)
+void walk_file(const std::string &path, walk_place place, walk_reader &reader,
+               const std::string &shown)
 {
     walked_file file;
-    file.path = path;
+    file.path = shown.empty() ? path : shown;
     file.name = name_part(path);
-    walk_entry(file, place, reader, [&](open_file &stream) {
+    walk_entry(path, file, place, reader, [&](open_file &stream) {
         return judge_description_file(path, place == walk_place::drop_in, stream);
     });
 }

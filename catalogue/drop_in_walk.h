@@ -49,5 +49,8 @@ enum class walk_place {
 // Every entry of directory in listing order, "." and ".." aside.
 void walk_directory(const std::string &directory, walk_place place, walk_reader &reader);
 
-// One file named by its path.
-void walk_file(const std::string &path, walk_place place, walk_reader &reader);
+// One file named by its path, reported under the name shown (by default
+// the path itself): a link is read and judged as the file it leads to,
+// while the report keeps the name it was given by.
+void walk_file(const std::string &path, walk_place place, walk_reader &reader,
+               const std::string &shown = {});

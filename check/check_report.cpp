@@ -434,8 +434,9 @@ walk_place place_of(const std::string &directory)
     return walk_place::as_installed;
 }
 
-// A file or directory named by the user. A file is judged where it leads:
-// a link into a drop-in directory is judged as setup judges the file there.
+// A file or directory named by the user. A file that leads into a drop-in
+// directory, by a link or through linked directories, is read and judged
+// there, as setup judges it; any other as it will be once installed.
 void check_path(const std::string &path, check_reporter &reporter)
 {
     struct stat status;
@@ -445,7 +446,11 @@ void check_path(const std::string &path, check_reporter &reporter)
         return;
     }
     std::string target = real_path(path);
-    walk_file(path, place_of(directory_part(target.empty() ? path : target)), reporter);
+    if (!target.empty() && place_of(directory_part(target)) == walk_place::drop_in) {
+        walk_file(target, walk_place::drop_in, reporter, path);
+        return;
+    }
+    walk_file(path, walk_place::as_installed, reporter);
 }
 
 }  // namespace
