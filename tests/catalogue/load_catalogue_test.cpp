@@ -1,6 +1,8 @@
 // Gathering the catalogue from description files in temporary drop-in
 // directories.
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -344,6 +346,45 @@ TEST_F(LoadCatalogue, GathersNothingFromEmptyOrMissingDirectoriesOrSkippedFiles)
     std::filesystem::remove_all(etc);
     std::filesystem::remove_all(usr);
     EXPECT_EQ(load().size(), 0u);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUARVEL_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARVEL_TEST_SANITIZED 1
+#endif
+
+// Under an address-space limit that 50 MB of accepted lines do not fit in,
+// gathering leaves lines out and goes on to its end; it never aborts.
+TEST_F(LoadCatalogue, LeavesOutWhatMemoryCannotHold)
+{
+#ifdef QUARVEL_TEST_SANITIZED
+    GTEST_SKIP() << "the sanitizer runtime reserves more address space than the limit leaves";
+#endif
+    std::string line = tool + "|Tool " + std::string(60, 'n') + "\n";
+    std::string content;
+    while (content.size() < 50'000'000)
+        content += line;
+    scratch().write_file("etc/big", content);
+    std::size_t lines = content.size() / line.size();
+    content.clear();
+    content.shrink_to_fit();
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{150'000'000, 150'000'000};
+        setrlimit(RLIMIT_AS, &limit);
+        std::size_t gathered = load().size();
+        _exit(gathered > 0 && gathered < lines ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "all or none of the lines gathered";
 }
 
 TEST(ReadDescriptionFile, AddsToTheEntriesAlreadyGathered)
