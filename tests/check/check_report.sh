@@ -238,8 +238,10 @@ expect_entry dangling-link 1 ln -s missing tools <<EOF
 dangling-link/tools: passed over: cannot be opened: No such file or directory
 menu in the locale C.UTF-8: empty
 EOF
-expect_entry read-error 1 ln -s /proc/self/mem tools <<EOF
-read-error/tools: read error: Input/output error: setup reads no further
+# A process's memory would open and fail to read; the kernel's files are
+# passed over before anything opens them.
+expect_entry proc-file 1 ln -s /proc/self/mem tools <<EOF
+proc-file/tools: passed over: on a file system that the kernel makes up (proc, sysfs and the like)
 menu in the locale C.UTF-8: empty
 EOF
 # Outside the drop-in directories owner and mode are not judged: the
