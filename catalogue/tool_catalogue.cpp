@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "description_file.h"
 #include "drop_in_file.h"
+#include "message_catalogue.h"
 #include "tool_catalogue.h"
 #include "trusted_path.h"
 #include "unique_fd.h"
@@ -61,10 +64,24 @@ tool_catalogue load_tool_catalogue()
 }
 
 // Each entry binds its own domain just before its own lookup, so entries
-// naming one domain with different directories each use their own.
-void translate_tool_names(tool_catalogue &catalogue)
+// naming one domain with different directories each use their own. A
+// domain whose catalogues root may not trust there is neither bound nor
+// looked up: its names stay as written.
+void translate_tool_names(tool_catalogue &catalogue, const char *reserved_domain)
 {
+    std::map<std::pair<std::string, std::string>, bool> usable;
     for (tool_entry &entry : catalogue) {
+        auto place = std::make_pair(entry.text_domain, entry.locale_dir);
+        auto known = usable.find(place);
+        if (known == usable.end())
+            known = usable
+                        .emplace(place, judge_message_catalogues(entry.locale_dir,
+                                                                 entry.text_domain)
+                                            .usable())
+                        .first;
+        if (!known->second ||
+            (reserved_domain != nullptr && entry.text_domain == reserved_domain))
+            continue;
         bindtextdomain(entry.text_domain.c_str(), entry.locale_dir.c_str());
         const char *translation =
             dcgettext(entry.text_domain.c_str(), entry.name.c_str(), LC_MESSAGES);

@@ -42,8 +42,10 @@ void prepare_tool_catalogue(tool_catalogue &catalogue);
 
 // The two steps of prepare_tool_catalogue, for quarvel-check, which looks
 // at the names between them. Translates each name in its own domain,
-// bound to its own directory just before the lookup.
-void translate_tool_names(tool_catalogue &catalogue);
+// bound to its own directory just before the lookup, if the catalogues
+// there pass judge_message_catalogues; a name of reserved_domain (the
+// caller's own, which binding would take over) is left as it is.
+void translate_tool_names(tool_catalogue &catalogue, const char *reserved_domain = nullptr);
 // Sorts by compare_tool_entries and drops each entry whose name equals
 // the one before.
 void order_tool_catalogue(tool_catalogue &catalogue);

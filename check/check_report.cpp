@@ -70,6 +70,38 @@ bool only_blanks_and_tabs(const std::string &text)
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
+// What is wrong with a malformed catalogue, in the checker's words.
+const char *mo_problem_text(mo_problem problem)
+{
+    switch (problem) {
+    case mo_problem::none:
+        break;
+    case mo_problem::cannot_read:
+        return dcgettext(check_text_domain, "it cannot be read", LC_MESSAGES);
+    case mo_problem::too_large:
+        return dcgettext(check_text_domain, "it is too large", LC_MESSAGES);
+    case mo_problem::too_short:
+        return dcgettext(check_text_domain, "it is shorter than its header", LC_MESSAGES);
+    case mo_problem::bad_magic:
+        return dcgettext(check_text_domain, "no catalogue's magic number", LC_MESSAGES);
+    case mo_problem::unknown_revision:
+        return dcgettext(check_text_domain, "a revision other than 0", LC_MESSAGES);
+    case mo_problem::count_too_large:
+        return dcgettext(check_text_domain, "more strings than the file can hold", LC_MESSAGES);
+    case mo_problem::table_outside:
+        return dcgettext(check_text_domain, "a table outside the file", LC_MESSAGES);
+    case mo_problem::string_outside:
+        return dcgettext(check_text_domain, "a string outside the file", LC_MESSAGES);
+    case mo_problem::string_unterminated:
+        return dcgettext(check_text_domain, "a string without its end", LC_MESSAGES);
+    case mo_problem::hash_table_outside:
+        return dcgettext(check_text_domain, "a hash table outside the file", LC_MESSAGES);
+    case mo_problem::hash_entry_outside:
+        return dcgettext(check_text_domain, "a hash entry naming no string", LC_MESSAGES);
+    }
+    return "";
+}
+
 // Why access refuses path for execution.
 const char *execute_refusal(const std::string &path)
 {
@@ -112,6 +144,9 @@ private:
     void report_not_executable(const tool_entry &entry, const std::string &place);
     void report_accepted(const description_line &line, const std::string &place);
     void check_translation(std::size_t index, const std::string &place);
+    void report_untrusted_catalogue(const std::string &domain,
+                                    const catalogue_judgement &judgement,
+                                    const std::string &place);
     void warn_if_relative(const std::string &command, const std::string &place);
     void report_repeated_names();
     bool in_drop_in_directory(const std::string &directory) const;
@@ -131,6 +166,8 @@ private:
     tool_catalogue menu_;
     // Domain and directory pairs already reported as having no catalogue.
     std::set<std::pair<std::string, std::string>> missing_catalogues_;
+    // Those already reported as having a catalogue that root may not trust.
+    std::set<std::pair<std::string, std::string>> untrusted_catalogues_;
 };
 
 description_check::description_check()
@@ -164,7 +201,7 @@ void description_check::translate()
     menu_ = gathered_;
     for (std::size_t i = 0; i < menu_.size(); ++i)
         menu_[i].command = std::to_string(i);
-    translate_tool_names(menu_);
+    translate_tool_names(menu_, check_text_domain);
     for (const tool_entry &entry : menu_)
         translated_names_.push_back(entry.name);
 }
@@ -409,6 +446,11 @@ void description_check::report_accepted(const description_line &line, const std:
                   R"(warning: the domain "%s" with the directory "%s": setup looks up its )"
                   "own texts there too",
                   setup_domain, entry.locale_dir.c_str());
+    if (entry.text_domain == check_text_domain)
+        report_at(out_, at,
+                  R"(warning: the domain "%s" is quarvel-check's own: it is not bound here, and )"
+                  "the name is shown untranslated",
+                  check_text_domain);
     if (out_ == nullptr) {
         gathered_.push_back(entry);
         places_.push_back(place);
@@ -419,21 +461,84 @@ void description_check::report_accepted(const description_line &line, const std:
 }
 
 // A name that stays as it was has no translation for setup to show: say
-// whether its catalogue lacks it or there is no catalogue at all.
+// whether its catalogue may not be trusted, lacks it, or is missing.
 void description_check::check_translation(std::size_t index, const std::string &place)
 {
     const tool_entry &entry = gathered_[index];
-    if (!messages_translated_ || translated_names_[index] != entry.name)
+    if (!messages_translated_ || translated_names_[index] != entry.name ||
+        entry.text_domain == check_text_domain)
         return;
+    auto domain_place = std::make_pair(entry.text_domain, entry.locale_dir);
+    catalogue_judgement judgement = judge_message_catalogues(entry.locale_dir, entry.text_domain);
+    if (!judgement.usable()) {
+        if (untrusted_catalogues_.insert(domain_place).second)
+            report_untrusted_catalogue(entry.text_domain, judgement, place);
+        return;
+    }
     std::string catalogue = find_message_catalogue(entry.locale_dir, entry.text_domain);
     if (!catalogue.empty())
         report_at(out_, place.c_str(), R"(warning: "%s" is not translated by %s)",
                   entry.name.c_str(), catalogue.c_str());
-    else if (missing_catalogues_.emplace(entry.text_domain, entry.locale_dir).second)
+    else if (missing_catalogues_.insert(domain_place).second)
         report_at(out_, place.c_str(),
                   R"(warning: no catalogue %s: the names of the domain "%s" stay untranslated)",
                   language_catalogue_path(entry.locale_dir, entry.text_domain).c_str(),
                   entry.text_domain.c_str());
+}
+
+void description_check::report_untrusted_catalogue(const std::string &domain,
+                                                   const catalogue_judgement &judgement,
+                                                   const std::string &place)
+{
+    const char *at = place.c_str();
+    const char *path = judgement.path.c_str();
+    const char *name = domain.c_str();
+    const directory_judgement &way = judgement.directory;
+    auto mode = static_cast<unsigned>(judgement.status.st_mode & 07777);
+    switch (judgement.verdict) {
+    case file_verdict::readable:
+        report_at(out_, at,
+                  R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
+                  "is malformed: %s",
+                  name, path, mo_problem_text(judgement.problem));
+        break;
+    case file_verdict::untrusted_directory:
+        if (way.verdict == directory_verdict::not_owned_by_root)
+            report_at(out_, at,
+                      R"(warning: the names of the domain "%s" stay untranslated: the )"
+                      "directory %s is owned by user ID %u, not by root",
+                      name, way.failed_path.c_str(), way.owner);
+        else
+            report_at(out_, at,
+                      R"(warning: the names of the domain "%s" stay untranslated: the )"
+                      "directory %s has the mode %04o, which lets group or others write it",
+                      name, way.failed_path.c_str(), way.mode);
+        break;
+    case file_verdict::not_owned_by_root:
+        report_at(out_, at,
+                  R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
+                  "is owned by user ID %u, not by root",
+                  name, path, static_cast<unsigned>(judgement.status.st_uid));
+        break;
+    case file_verdict::writable_by_others:
+        report_at(out_, at,
+                  R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
+                  "has the mode %04o, which lets group or others write it",
+                  name, path, mode);
+        break;
+    case file_verdict::hard_linked:
+        report_at(out_, at,
+                  R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
+                  "has %ju hard links, not one",
+                  name, path, static_cast<std::uintmax_t>(judgement.status.st_nlink));
+        break;
+    default:
+        report_at(out_, at,
+                  R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
+                  "is not a regular file on a real file system, or cannot be opened",
+                  name, path);
+        break;
+    }
 }
 
 // Each accepted line that the menu leaves out, with the line whose entry
@@ -463,17 +568,17 @@ void description_check::report_menu(FILE *out)
     out_ = out;
     const char *locale = std::setlocale(LC_MESSAGES, nullptr);
     if (menu_.empty()) {
-        print_translated(out_, "menu in the locale %s: empty\n", locale);
+        print_report_line(out_, "menu in the locale %s: empty", locale);
         return;
     }
     order_tool_catalogue(menu_);
     report_repeated_names();
 
-    print_translated(out_, "menu in the locale %s:\n", locale);
+    print_report_line(out_, "menu in the locale %s:", locale);
     char label[row_label_size];
     for (std::size_t row = 0; row < menu_.size(); ++row) {
         format_row_label(menu_[row].name.c_str(), label);
-        print_translated(out_, "row %zu: \"%s\" from %s\n", row + 1, label,
+        print_report_line(out_, "row %zu: \"%s\" from %s", row + 1, label,
                          places_[std::stoul(menu_[row].command)].c_str());
     }
 }

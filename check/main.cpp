@@ -13,6 +13,7 @@
 
 #include "check_report.h"
 #include "check_text.h"
+#include "message_catalogue.h"
 #include "message_locale.h"
 #include "tool_catalogue.h"
 
@@ -98,7 +99,7 @@ int main(int argc, char **argv)
     // The locale as setup takes it from the environment, console rule
     // included.
     select_message_locale();
-    bindtextdomain(check_text_domain, "/usr/share/locale");
+    bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
     textdomain(check_text_domain);
 
     const char *locale_name = nullptr;
@@ -116,8 +117,10 @@ int main(int argc, char **argv)
             usage_error();
         }
     }
-    if (locale_name != nullptr)
+    if (locale_name != nullptr) {
         use_locale(locale_name);
+        bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
+    }
 
     std::vector<std::string> paths(argv + optind, argv + argc);
     return close_output(check_description_files(paths, stdout));

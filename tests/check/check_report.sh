@@ -71,7 +71,7 @@ expect defaults 0 '/bin/true\n/bin/true |Blank after\n/bin/true --text|Example t
 defaults:1: accepted: command "/bin/true", name "/bin/true", $default
 defaults:2: accepted: command "/bin/true ", name "Blank after", $default
 defaults:3: accepted: command "/bin/true --text", name "Example tool", domain "exampletool", directory "/usr/share/locale"
-defaults:4: accepted: command "/bin/true	-x", name "Tabbed", $default
+defaults:4: accepted: command "/bin/true\\t-x", name "Tabbed", $default
 menu in the locale C.UTF-8:
 row 1: " /bin/true " from defaults:1
 row 2: " Blank after " from defaults:2
@@ -93,7 +93,7 @@ EOF
 
 expect blank-in-front 1 ' /bin/true|Blank\n\t/bin/true|Tab\n   |Only blanks, and a name\n' <<EOF
 blank-in-front:1: ignored: the command " /bin/true" begins with a blank or tab
-blank-in-front:2: ignored: the command "	/bin/true" begins with a blank or tab
+blank-in-front:2: ignored: the command "\\t/bin/true" begins with a blank or tab
 blank-in-front:3: ignored: the command "   " begins with a blank or tab
 menu in the locale C.UTF-8: empty
 EOF
