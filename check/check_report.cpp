@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -325,8 +324,8 @@ void description_check::report_unread_file(const std::string &path,
                   static_cast<unsigned>(status.st_mode & 07777));
         break;
     case file_verdict::hard_linked:
-        report_at(out_, place, "passed over: it has %ju hard links, not one",
-                  static_cast<std::uintmax_t>(status.st_nlink));
+        report_at(out_, place, "passed over: it has %u hard links, not one",
+                  static_cast<unsigned>(status.st_nlink));
         break;
     case file_verdict::on_pseudo_file_system:
         report_at(out_, place,
@@ -529,8 +528,8 @@ void description_check::report_untrusted_catalogue(const std::string &domain,
     case file_verdict::hard_linked:
         report_at(out_, at,
                   R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
-                  "has %ju hard links, not one",
-                  name, path, static_cast<std::uintmax_t>(judgement.status.st_nlink));
+                  "has %u hard links, not one",
+                  name, path, static_cast<unsigned>(judgement.status.st_nlink));
         break;
     default:
         report_at(out_, at,
