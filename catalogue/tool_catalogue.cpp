@@ -10,6 +10,7 @@
 #include <new>
 
 #include "drop_in_walk.h"
+#include "message_catalogue.h"
 
 const std::array<const char *, 2> drop_in_directories = {
     "/etc/quarvel.d",
@@ -59,8 +60,21 @@ tool_catalogue load_tool_catalogue()
     return load_tool_catalogue_from({drop_in_directories.begin(), drop_in_directories.end()});
 }
 
-const char *translated_tool_name(const tool_entry &entry)
+// A domain whose catalogues root may not trust there is neither bound nor
+// looked up: its names stay as written.
+const char *tool_name_translator::translate(const tool_entry &entry)
 {
+    if (reserved_domain_ != nullptr && entry.text_domain == reserved_domain_)
+        return entry.name.c_str();
+    auto place = std::make_pair(entry.text_domain, entry.locale_dir);
+    auto known = usable_.find(place);
+    if (known == usable_.end())
+        known =
+            usable_.emplace(place, judge_message_catalogues(entry.locale_dir, entry.text_domain)
+                                       .usable())
+                .first;
+    if (!known->second)
+        return entry.name.c_str();
     bindtextdomain(entry.text_domain.c_str(), entry.locale_dir.c_str());
     return dcgettext(entry.text_domain.c_str(), entry.name.c_str(), LC_MESSAGES);
 }
@@ -71,8 +85,9 @@ namespace {
 // naming one domain with different directories each use their own.
 void translate_tool_names(tool_catalogue &catalogue)
 {
+    tool_name_translator translator;
     for (tool_entry &entry : catalogue) {
-        const char *translation = translated_tool_name(entry);
+        const char *translation = translator.translate(entry);
         if (translation != entry.name.c_str())
             entry.name = translation;
     }

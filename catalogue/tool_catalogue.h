@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One tool offered by the menu. All five fields are always set.
@@ -40,9 +42,24 @@ void prepare_tool_catalogue(tool_catalogue &catalogue);
 // lookup of a name otherwise than the first, once other domains were bound
 // in between, so every name is looked up once, in gathering order.
 //
-// The translation of an entry's name, looked up in its domain bound to its
-// directory just before.
-const char *translated_tool_name(const tool_entry &entry);
+// Translates names one at a time, each in its own domain bound to its own
+// directory just before the lookup, if the catalogues there pass
+// judge_message_catalogues; a name of reserved_domain (the caller's own,
+// which binding would take over) is left as it is.
+class tool_name_translator {
+public:
+    explicit tool_name_translator(const char *reserved_domain = nullptr)
+        : reserved_domain_(reserved_domain)
+    {
+    }
+    // The translation of the entry's name, or the name itself.
+    const char *translate(const tool_entry &entry);
+
+private:
+    const char *reserved_domain_;
+    // Whether root may trust the catalogues of each domain and directory.
+    std::map<std::pair<std::string, std::string>, bool> usable_;
+};
 // Sorts by compare_tool_entries and drops each entry whose name equals
 // the one before.
 void order_tool_catalogue(tool_catalogue &catalogue);

@@ -3,11 +3,11 @@
 // the menu that setup's own ordering makes of the accepted lines.
 #include "check_report.h"
 
+#include <libintl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +56,96 @@ std::string without_trailing_slashes(std::string path)
 bool only_blanks_and_tabs(const std::string &text)
 {
     return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// What is wrong with a malformed catalogue, in the checker's words.
+const char *mo_problem_text(mo_problem problem)
+{
+    switch (problem) {
+    case mo_problem::none:
+        break;
+    case mo_problem::cannot_read:
+        return dcgettext(check_text_domain, "it cannot be read", LC_MESSAGES);
+    case mo_problem::too_large:
+        return dcgettext(check_text_domain, "it is too large", LC_MESSAGES);
+    case mo_problem::too_short:
+        return dcgettext(check_text_domain, "it is shorter than its header", LC_MESSAGES);
+    case mo_problem::bad_magic:
+        return dcgettext(check_text_domain, "no catalogue's magic number", LC_MESSAGES);
+    case mo_problem::unknown_revision:
+        return dcgettext(check_text_domain, "a revision other than 0", LC_MESSAGES);
+    case mo_problem::count_too_large:
+        return dcgettext(check_text_domain, "more strings than the file can hold", LC_MESSAGES);
+    case mo_problem::table_outside:
+        return dcgettext(check_text_domain, "a table outside the file", LC_MESSAGES);
+    case mo_problem::string_outside:
+        return dcgettext(check_text_domain, "a string outside the file", LC_MESSAGES);
+    case mo_problem::string_unterminated:
+        return dcgettext(check_text_domain, "a string without its end", LC_MESSAGES);
+    case mo_problem::hash_table_outside:
+        return dcgettext(check_text_domain, "a hash table outside the file", LC_MESSAGES);
+    case mo_problem::hash_entry_outside:
+        return dcgettext(check_text_domain, "a hash entry naming no string", LC_MESSAGES);
+    }
+    return "";
+}
+
+// Why a domain's names stay untranslated when root may not trust its
+// catalogue.
+void report_untrusted_catalogue(FILE *out, const std::string &domain,
+                                const catalogue_judgement &judgement, const char *at)
+{
+    const char *path = judgement.path.c_str();
+    const char *name = domain.c_str();
+    const directory_judgement &way = judgement.directory;
+    auto mode = static_cast<unsigned>(judgement.status.st_mode & 07777);
+    switch (judgement.verdict) {
+    case file_verdict::readable:
+        report_at(out, at,
+                  R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
+                  "is malformed: %s",
+                  name, path, mo_problem_text(judgement.problem));
+        break;
+    case file_verdict::untrusted_directory:
+        if (way.verdict == directory_verdict::not_owned_by_root)
+            report_at(out, at,
+                      R"(warning: the names of the domain "%s" stay untranslated: the )"
+                      "directory %s is owned by user ID %u, not by root",
+                      name, way.failed_path.c_str(), way.owner);
+        else
+            report_at(out, at,
+                      R"(warning: the names of the domain "%s" stay untranslated: the )"
+                      "directory %s has the mode %04o, which lets group or others write it",
+                      name, way.failed_path.c_str(), way.mode);
+        break;
+    case file_verdict::not_owned_by_root:
+        report_at(out, at,
+                  R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
+                  "is owned by user ID %u, not by root",
+                  name, path, static_cast<unsigned>(judgement.status.st_uid));
+        break;
+    case file_verdict::writable_by_others:
+        report_at(out, at,
+                  R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
+                  "has the mode %04o, which lets group or others write it",
+                  name, path, mode);
+        break;
+    case file_verdict::hard_linked:
+        report_counted_at(
+            out, at,
+            R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
+            "has %u hard link, not one",
+            R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
+            "has %u hard links, not one",
+            judgement.status.st_nlink, name, path, static_cast<unsigned>(judgement.status.st_nlink));
+        break;
+    default:
+        report_at(out, at,
+                  R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
+                  "is not a regular file on a real file system, or cannot be opened",
+                  name, path);
+        break;
+    }
 }
 
 // Why access refuses path for execution.
@@ -146,9 +236,9 @@ void report_unread_file(FILE *out, const walked_file &file)
                   static_cast<unsigned>(status.st_mode & 07777));
         break;
     case file_verdict::hard_linked:
-        report_counted_at(out, place, "passed over: it has %ju hard link, not one",
-                          "passed over: it has %ju hard links, not one", status.st_nlink,
-                          static_cast<std::uintmax_t>(status.st_nlink));
+        report_counted_at(out, place, "passed over: it has %u hard link, not one",
+                          "passed over: it has %u hard links, not one", status.st_nlink,
+                          static_cast<unsigned>(status.st_nlink));
         break;
     case file_verdict::on_pseudo_file_system:
         report_at(out, place,
@@ -205,6 +295,11 @@ void report_accepted(FILE *out, const description_line &line, const char *place)
                   R"(warning: the domain "%s" with the directory "%s": setup looks up its )"
                   "own texts there too",
                   setup_domain, entry.locale_dir.c_str());
+    if (entry.text_domain == check_text_domain)
+        report_at(out, place,
+                  R"(warning: the domain "%s" is quarvel-check's own: it is not bound here, and )"
+                  "the name is shown untranslated",
+                  check_text_domain);
 }
 
 // Reports each thing the walk finds at once, and keeps only the accepted
@@ -241,12 +336,16 @@ private:
     bool missing_is_fault_ = false;
     bool found_fault_ = false;
     bool messages_translated_ = messages_are_translated();
+    // The checker's own domain is never bound to what a line names.
+    tool_name_translator translator_{check_text_domain};
     // The accepted lines in gathering order, their names translated, and
     // where each stands.
     tool_catalogue accepted_;
     std::vector<std::string> places_;
     // Domain and directory pairs already reported as having no catalogue.
     std::set<std::pair<std::string, std::string>> missing_catalogues_;
+    // Those already reported as having a catalogue that root may not trust.
+    std::set<std::pair<std::string, std::string>> untrusted_catalogues_;
 };
 
 void check_reporter::directory_not_read(const std::string &directory, int reason)
@@ -336,24 +435,32 @@ bool check_reporter::report_line(const description_line &line, const char *place
 void check_reporter::keep_accepted(const tool_entry &entry, std::string place)
 {
     tool_entry translated = entry;
-    translated.name = translated_tool_name(entry);
+    translated.name = translator_.translate(entry);
     check_translation(entry, translated.name, place.c_str());
     accepted_.push_back(std::move(translated));
     places_.push_back(std::move(place));
 }
 
 // A name that stays as it was has no translation for setup to show: say
-// whether its catalogue lacks it or there is no catalogue at all.
+// whether its catalogue may not be trusted, lacks it, or is missing.
 void check_reporter::check_translation(const tool_entry &entry, const std::string &translated,
                                        const char *place)
 {
-    if (!messages_translated_ || translated != entry.name)
+    if (!messages_translated_ || translated != entry.name ||
+        entry.text_domain == check_text_domain)
         return;
+    auto domain_place = std::make_pair(entry.text_domain, entry.locale_dir);
+    catalogue_judgement judgement = judge_message_catalogues(entry.locale_dir, entry.text_domain);
+    if (!judgement.usable()) {
+        if (untrusted_catalogues_.insert(domain_place).second)
+            report_untrusted_catalogue(out_, entry.text_domain, judgement, place);
+        return;
+    }
     std::string catalogue = find_message_catalogue(entry.locale_dir, entry.text_domain);
     if (!catalogue.empty())
         report_at(out_, place, R"(warning: "%s" is not translated by %s)", entry.name.c_str(),
                   catalogue.c_str());
-    else if (missing_catalogues_.emplace(entry.text_domain, entry.locale_dir).second)
+    else if (missing_catalogues_.insert(domain_place).second)
         report_at(out_, place,
                   R"(warning: no catalogue %s: the names of the domain "%s" stay untranslated)",
                   language_catalogue_path(entry.locale_dir, entry.text_domain).c_str(),
@@ -405,7 +512,7 @@ void check_reporter::report_menu()
 {
     const char *locale = std::setlocale(LC_MESSAGES, nullptr);
     if (accepted_.empty()) {
-        print_translated(out_, "menu in the locale %s: empty\n", locale);
+        print_report_line(out_, "menu in the locale %s: empty", locale);
         return;
     }
     tool_catalogue menu = accepted_;
@@ -413,12 +520,12 @@ void check_reporter::report_menu()
     std::vector<std::size_t> origins = origins_of_rows(menu);
     report_repeated_names(menu, origins);
 
-    print_translated(out_, "menu in the locale %s:\n", locale);
+    print_report_line(out_, "menu in the locale %s:", locale);
     char label[row_label_size];
     for (std::size_t row = 0; row < menu.size(); ++row) {
         format_row_label(menu[row].name.c_str(), label);
-        print_translated(out_, "row %zu: \"%s\" from %s\n", row + 1, label,
-                         places_[origins[row]].c_str());
+        print_report_line(out_, "row %zu: \"%s\" from %s", row + 1, label,
+                          places_[origins[row]].c_str());
     }
 }
 

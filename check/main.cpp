@@ -14,6 +14,7 @@
 
 #include "check_report.h"
 #include "check_text.h"
+#include "message_catalogue.h"
 #include "message_locale.h"
 #include "tool_catalogue.h"
 
@@ -99,7 +100,7 @@ int main(int argc, char **argv)
     // The locale as setup takes it from the environment, console rule
     // included.
     select_message_locale();
-    bindtextdomain(check_text_domain, "/usr/share/locale");
+    bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
     textdomain(check_text_domain);
 
     const char *locale_name = nullptr;
@@ -117,8 +118,10 @@ int main(int argc, char **argv)
             usage_error();
         }
     }
-    if (locale_name != nullptr)
+    if (locale_name != nullptr) {
         use_locale(locale_name);
+        bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
+    }
 
     try {
         std::vector<std::string> paths(argv + optind, argv + argc);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,34 +53,26 @@ protected:
     std::string tool = scratch.write_script("bin/tool");
 };
 
-// A directory that root may trust to hold the drop-in directories: root's,
-// 0755, all the way up (the system's temporary directory is 1777).
-const char trusted_parent[] = "/run";
-
 class LoadCatalogue : public testing::Test {
 protected:
-    std::unique_ptr<temporary_directory> owned_scratch;
-    std::string tool, etc, usr;
+    temporary_directory scratch;
+    std::string tool = scratch.write_script("bin/tool");
+    std::string etc = scratch / "etc";
+    std::string usr = scratch / "usr";
 
     // setup reads only files that root owns and nobody else may write, in
     // directories that are root's alone, so the fixtures are written as
-    // root with the modes a package gives them.
+    // root with the modes a package gives them, where root may trust them.
     void SetUp() override
     {
         if (geteuid() != 0)
             GTEST_SKIP() << "setup reads only root's files in root's directories: run the test "
                             "as root";
         umask(022);
-        owned_scratch = std::make_unique<temporary_directory>(trusted_parent);
-        ASSERT_EQ(chmod(scratch().path().c_str(), 0755), 0);
-        tool = scratch().write_script("bin/tool");
-        etc = scratch() / "etc";
-        usr = scratch() / "usr";
         std::filesystem::create_directories(etc);
         std::filesystem::create_directories(usr);
     }
 
-    const temporary_directory &scratch() const { return *owned_scratch; }
     tool_catalogue load() const { return load_tool_catalogue_from({etc, usr}); }
 };
 
@@ -119,7 +110,7 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
     };
     std::vector<std::string> expected;
     for (const auto &c : cases) {
-        scratch().write_file("etc/" + std::string(c.file_name), tool + "|label\n");
+        scratch.write_file("etc/" + std::string(c.file_name), tool + "|label\n");
         if (c.read)
             expected.emplace_back(c.file_name);
     }
@@ -137,13 +128,13 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
 TEST_F(LoadCatalogue, ReadsOnlyRegularFilesAndLinksToThem)
 {
     std::string line = tool + "|label\n";
-    scratch().write_file("etc/plain", line);
-    std::string elsewhere = scratch().write_file("elsewhere", line);
+    scratch.write_file("etc/plain", line);
+    std::string elsewhere = scratch.write_file("elsewhere", line);
     ASSERT_EQ(symlink(elsewhere.c_str(), (etc + "/linked").c_str()), 0);
     ASSERT_EQ(mkfifo((etc + "/fifo").c_str(), 0644), 0);
     ASSERT_EQ(symlink("/dev/zero", (etc + "/zero").c_str()), 0);
-    ASSERT_EQ(symlink((scratch() / "missing").c_str(), (etc + "/dangling").c_str()), 0);
-    scratch().write_file("etc/subdir/tools", line);
+    ASSERT_EQ(symlink((scratch / "missing").c_str(), (etc + "/dangling").c_str()), 0);
+    scratch.write_file("etc/subdir/tools", line);
 
     std::vector<std::string> read;
     for (const tool_entry &entry : load())
@@ -265,14 +256,14 @@ TEST_F(LoadCatalogue, ReadsOnlyFilesThatRootOwnsAndNobodyElseMayWrite)
     };
     std::vector<std::string> expected;
     for (const auto &c : cases) {
-        std::string file = scratch().write_file("etc/" + std::string(c.name), tool + "|label\n");
+        std::string file = scratch.write_file("etc/" + std::string(c.name), tool + "|label\n");
         ASSERT_EQ(chown(file.c_str(), c.owner, 0), 0);
         ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         if (c.listed)
             expected.emplace_back(c.name);
     }
-    std::string trusted = scratch().write_file("elsewhere/trusted", tool + "|label\n");
-    std::string open_to_all = scratch().write_file("elsewhere/open-to-all", tool + "|label\n");
+    std::string trusted = scratch.write_file("elsewhere/trusted", tool + "|label\n");
+    std::string open_to_all = scratch.write_file("elsewhere/open-to-all", tool + "|label\n");
     ASSERT_EQ(chmod(trusted.c_str(), 0644), 0);
     ASSERT_EQ(chmod(open_to_all.c_str(), 0666), 0);
     ASSERT_EQ(symlink(trusted.c_str(), (etc + "/link-to-root-0644").c_str()), 0);
@@ -315,9 +306,9 @@ std::vector<std::string> listing_order(const std::string &directory)
 TEST_F(LoadCatalogue, GathersDirectoriesInOrderFilesInListingOrderLinesInFileOrder)
 {
     for (const char *name : {"one", "two", "three", "four"})
-        scratch().write_file("etc/" + std::string(name),
+        scratch.write_file("etc/" + std::string(name),
                            tool + "|" + name + " 1\n" + tool + "|" + name + " 2\n");
-    scratch().write_file("usr/aaa", tool + "|usr\n");
+    scratch.write_file("usr/aaa", tool + "|usr\n");
 
     std::vector<tool_entry> expected;
     for (const std::string &name : listing_order(etc)) {
@@ -330,8 +321,8 @@ TEST_F(LoadCatalogue, GathersDirectoriesInOrderFilesInListingOrderLinesInFileOrd
 
 TEST_F(LoadCatalogue, PassesOverMissingDirectories)
 {
-    scratch().write_file("usr/tools", tool + "|usr\n");
-    std::string missing = scratch() / "missing";
+    scratch.write_file("usr/tools", tool + "|usr\n");
+    std::string missing = scratch / "missing";
     EXPECT_EQ(load_tool_catalogue_from({missing, usr, missing}),
               (std::vector<tool_entry>{entry("usr", tool)}));
 }
@@ -340,8 +331,8 @@ TEST_F(LoadCatalogue, GathersNothingFromEmptyOrMissingDirectoriesOrSkippedFiles)
 {
     EXPECT_EQ(load_tool_catalogue_from({}).size(), 0u);
     EXPECT_EQ(load().size(), 0u);
-    scratch().write_file("etc/.hidden", tool + "|hidden\n");
-    scratch().write_file("etc/comments", "# nothing\n\n|||\n/nonexistent|x\n");
+    scratch.write_file("etc/.hidden", tool + "|hidden\n");
+    scratch.write_file("etc/comments", "# nothing\n\n|||\n/nonexistent|x\n");
     EXPECT_EQ(load().size(), 0u);
     std::filesystem::remove_all(etc);
     std::filesystem::remove_all(usr);
@@ -368,7 +359,7 @@ TEST_F(LoadCatalogue, LeavesOutWhatMemoryCannotHold)
     std::string content;
     while (content.size() < 50'000'000)
         content += line;
-    scratch().write_file("etc/big", content);
+    scratch.write_file("etc/big", content);
     std::size_t lines = content.size() / line.size();
     content.clear();
     content.shrink_to_fit();

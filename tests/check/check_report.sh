@@ -71,7 +71,7 @@ expect defaults 0 '/bin/true\n/bin/true |Blank after\n/bin/true --text|Example t
 defaults:1: accepted: command "/bin/true", name "/bin/true", $default
 defaults:2: accepted: command "/bin/true ", name "Blank after", $default
 defaults:3: accepted: command "/bin/true --text", name "Example tool", domain "exampletool", directory "/usr/share/locale"
-defaults:4: accepted: command "/bin/true	-x", name "Tabbed", $default
+defaults:4: accepted: command "/bin/true\\t-x", name "Tabbed", $default
 menu in the locale C.UTF-8:
 row 1: " /bin/true " from defaults:1
 row 2: " Blank after " from defaults:2
@@ -93,7 +93,7 @@ EOF
 
 expect blank-in-front 1 ' /bin/true|Blank\n\t/bin/true|Tab\n   |Only blanks, and a name\n' <<EOF
 blank-in-front:1: ignored: the command " /bin/true" begins with a blank or tab
-blank-in-front:2: ignored: the command "	/bin/true" begins with a blank or tab
+blank-in-front:2: ignored: the command "\\t/bin/true" begins with a blank or tab
 blank-in-front:3: ignored: the command "   " begins with a blank or tab
 menu in the locale C.UTF-8: empty
 EOF
@@ -238,8 +238,10 @@ expect_entry dangling-link 1 ln -s missing tools <<EOF
 dangling-link/tools: passed over: cannot be opened: No such file or directory
 menu in the locale C.UTF-8: empty
 EOF
-expect_entry read-error 1 ln -s /proc/self/mem tools <<EOF
-read-error/tools: passed over: on a file system that the kernel makes up (proc, sysfs and the like)
+# A process's memory would open and fail to read; the kernel's files are
+# passed over before anything opens them.
+expect_entry proc-file 1 ln -s /proc/self/mem tools <<EOF
+proc-file/tools: passed over: on a file system that the kernel makes up (proc, sysfs and the like)
 menu in the locale C.UTF-8: empty
 EOF
 expect_entry socket 1 tmux -S tools -f /dev/null new-session -d 'sleep 60' <<EOF
