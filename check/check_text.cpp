@@ -61,6 +61,27 @@ std::string formatted(const char *format, va_list arguments)
     return {text.data(), static_cast<std::size_t>(length)};
 }
 
+// The plural form for count, on the same terms as translated.
+const char *translated_counted(const char *english_singular, const char *english_plural,
+                               unsigned long count)
+{
+    const char *english = count == 1 ? english_singular : english_plural;
+    const char *translation =
+        dcngettext(check_text_domain, english_singular, english_plural, count, LC_MESSAGES);
+    bool usable = same_conversions(english, translation) && fields_within_limit(translation);
+    return usable ? translation : english;
+}
+
+// PLACE: and the message filled in, escaped, on one line.
+void write_report_line(FILE *out, const char *place, const char *format, va_list arguments)
+{
+    std::string text = place;
+    text += ": ";
+    text += formatted(format, arguments);
+    std::fputs(escaped_text(text).c_str(), out);
+    std::fputc('\n', out);
+}
+
 }  // namespace
 
 std::string escaped_text(std::string_view text)
@@ -117,14 +138,19 @@ void print_report_line(FILE *out, const char *english_format, ...)
 // NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
 void report_at(FILE *out, const char *place, const char *english_format, ...)
 {
-    if (out == nullptr)
-        return;
     va_list arguments;
     va_start(arguments, english_format);
-    std::string text = place;
-    text += ": ";
-    text += formatted(translated(english_format), arguments);
+    write_report_line(out, place, translated(english_format), arguments);
     va_end(arguments);
-    std::fputs(escaped_text(text).c_str(), out);
-    std::fputc('\n', out);
+}
+
+// NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
+void report_counted_at(FILE *out, const char *place, const char *english_singular,
+                       const char *english_plural, unsigned long count, ...)
+{
+    va_list arguments;
+    va_start(arguments, count);
+    write_report_line(out, place, translated_counted(english_singular, english_plural, count),
+                      arguments);
+    va_end(arguments);
 }

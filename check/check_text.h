@@ -32,7 +32,12 @@ void print_report_line(FILE *out, const char *english_format, ...)
 
 // Writes place, ": ", the translated message and a line feed on out: the
 // "FILE:LINE: message" form that editors and build logs understand, on
-// one line, escaped as escaped_text does. With a null out it writes
-// nothing and looks nothing up.
+// one line, escaped as escaped_text does.
 void report_at(FILE *out, const char *place, const char *english_format, ...)
     __attribute__((format(printf, 3, 4)));
+
+// As report_at, with the plural form that count takes in the language of
+// messages: english_singular for one, english_plural for any other count.
+void report_counted_at(FILE *out, const char *place, const char *english_singular,
+                       const char *english_plural, unsigned long count, ...)
+    __attribute__((format(printf, 4, 6)));

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,13 @@ int main(int argc, char **argv)
         bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
     }
 
-    std::vector<std::string> paths(argv + optind, argv + argc);
-    return close_output(check_description_files(paths, stdout));
+    try {
+        std::vector<std::string> paths(argv + optind, argv + argc);
+        return close_output(check_description_files(paths, stdout));
+    } catch (const std::bad_alloc &) {
+        // The report so far is written; what is missing is said plainly.
+        std::fflush(stdout);
+        print_translated(stderr, "%s: out of memory: the report is cut short\n", program_name);
+        return usage_status;
+    }
 }
