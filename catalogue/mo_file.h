@@ -26,7 +26,7 @@ enum class mo_problem {
 };
 
 // Larger catalogues are not read: the biggest of a system is well below.
-constexpr std::size_t most_mo_bytes = 64 * 1024 * 1024;
+constexpr std::size_t most_mo_bytes = 256 * 1024 * 1024;
 
 // The separator between a message's context and its text in the file.
 constexpr char mo_context_separator = '\x04';

@@ -54,6 +54,18 @@ bool is_virama(wchar_t wide)
     return false;
 }
 
+// The signs that the Indic scripts from Devanagari to Malayalam write
+// after a consonant, spacing ones included (vowel signs, nukta, anusvara,
+// visarga, ...): they sit at the same places in each block of 128.
+bool is_indic_sign(wchar_t wide)
+{
+    if (wide < 0x0900 || wide > 0x0d7f)
+        return false;
+    unsigned place = static_cast<unsigned>(wide) & 0x7f;
+    return place <= 0x03 || (place >= 0x3a && place <= 0x4f && place != 0x3d) ||
+           (place >= 0x51 && place <= 0x57) || place == 0x62 || place == 0x63;
+}
+
 constexpr wchar_t zero_width_joiner = 0x200d;
 
 // Whether next belongs to the cluster that ends with last.
@@ -64,6 +76,8 @@ bool extends_cluster(const character &last, const character &next)
     if (last.wide == zero_width_joiner)
         return true;
     if (is_virama(last.wide) && std::iswalpha(static_cast<wint_t>(next.wide)) != 0)
+        return true;
+    if (is_indic_sign(next.wide))
         return true;
     // Combining marks, and the joiner itself, take no columns of their own.
     return next.columns == 0 && std::iswcntrl(static_cast<wint_t>(next.wide)) == 0;

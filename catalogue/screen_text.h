@@ -18,8 +18,8 @@ int display_columns(const char *text);
 // The longest start of the text, ending on a boundary between grapheme
 // clusters, that the screen shows in at most the given columns (none when
 // columns is below 1). A cluster is a character with the combining marks
-// after it, and the consonant after a virama or the character after a
-// zero-width joiner: a conjunct is never parted.
+// and Indic vowel signs after it, and the consonant after a virama or the
+// character after a zero-width joiner: a conjunct is never parted.
 std::string cut_to_columns(const char *text, int columns);
 
 // True for the characters that act on how a terminal shows the text

@@ -169,6 +169,7 @@ void report_name_mark(FILE *out, const walked_file &file)
     if (std::strcmp(file.mark, "/.") == 0)
         report_at(out, file.path.c_str(), "passed over: the name begins with a dot");
     else
+        // TRANSLATORS: %s is the mark in the name, such as ".dpkg-old" or "~".
         report_at(out, file.path.c_str(), R"(passed over: the name contains "%s")", file.mark);
 }
 
@@ -228,10 +229,12 @@ void report_unread_file(FILE *out, const walked_file &file)
         report_not_regular(out, file);
         break;
     case file_verdict::not_owned_by_root:
+        // TRANSLATORS: %u is the number of the user who owns the file.
         report_at(out, place, "passed over: owned by user ID %u, not by root",
                   static_cast<unsigned>(status.st_uid));
         break;
     case file_verdict::writable_by_others:
+        // TRANSLATORS: %04o is the file's mode in octal, such as 0664.
         report_at(out, place, "passed over: its mode %04o lets group or others write it",
                   static_cast<unsigned>(status.st_mode & 07777));
         break;
@@ -269,10 +272,13 @@ void report_not_executable(FILE *out, const std::string &command, const char *pl
 {
     std::string program = command_program_part(command);
     if (program.empty())
+        // TRANSLATORS: the command, then the system's reason.
         report_at(out, place, R"(ignored: "%s" is not executable: %s)", command.c_str(),
                   execute_refusal(command));
     else
         report_at(out, place,
+                  // TRANSLATORS: the command, the text before its first blank or tab, and
+                  // the system's reason.
                   R"(ignored: neither "%s" nor its program part "%s" is executable: %s)",
                   command.c_str(), program.c_str(), execute_refusal(program));
     warn_if_relative(out, command, place);
@@ -282,6 +288,8 @@ void report_not_executable(FILE *out, const std::string &command, const char *pl
 void report_accepted(FILE *out, const description_line &line, const char *place)
 {
     const tool_entry &entry = line.entry;
+    // TRANSLATORS: a line that describes a tool: its command line, its name
+    // as translated, its message domain and the directory of its catalogues.
     report_at(out, place, R"(accepted: command "%s", name "%s", domain "%s", directory "%s")",
               entry.command.c_str(), entry.name.c_str(), entry.text_domain.c_str(),
               entry.locale_dir.c_str());
@@ -352,6 +360,9 @@ void check_reporter::directory_not_read(const std::string &directory, int reason
 {
     if (reason != ENOENT || missing_is_fault_)
         found_fault_ = true;
+    // TRANSLATORS: each line of the report begins with its place and a verdict
+    // (accepted, ignored, passed over, warning, ...) before a colon; "setup"
+    // is the name of the program, keep it. %s is the system's reason.
     report_at(out_, directory.c_str(), "directory not read: %s", std::strerror(reason));
 }
 
@@ -458,6 +469,7 @@ void check_reporter::check_translation(const tool_entry &entry, const std::strin
     }
     std::string catalogue = find_message_catalogue(entry.locale_dir, entry.text_domain);
     if (!catalogue.empty())
+        // TRANSLATORS: the tool's name, then the path of the catalogue file.
         report_at(out_, place, R"(warning: "%s" is not translated by %s)", entry.name.c_str(),
                   catalogue.c_str());
     else if (missing_catalogues_.insert(domain_place).second)
@@ -503,6 +515,8 @@ void check_reporter::report_repeated_names(const tool_catalogue &menu,
         auto kept = origin_of_name.find(accepted_[i].name);
         if (kept != origin_of_name.end())
             report_at(out_, places_[i].c_str(),
+                      // TRANSLATORS: the repeated name, then the place FILE:LINE of the line
+                      // whose tool the menu keeps.
                       R"(warning: not shown: the name "%s" is also that of %s, which stays)",
                       accepted_[i].name.c_str(), places_[kept->second].c_str());
     }
@@ -512,6 +526,7 @@ void check_reporter::report_menu()
 {
     const char *locale = std::setlocale(LC_MESSAGES, nullptr);
     if (accepted_.empty()) {
+        // TRANSLATORS: %s is the name of a locale, such as "de_DE.UTF-8".
         print_report_line(out_, "menu in the locale %s: empty", locale);
         return;
     }
@@ -524,6 +539,8 @@ void check_reporter::report_menu()
     char label[row_label_size];
     for (std::size_t row = 0; row < menu.size(); ++row) {
         format_row_label(menu[row].name.c_str(), label);
+        // TRANSLATORS: the row's number from 1, its text between double quotes
+        // as the menu shows it, and the place FILE:LINE of its line.
         print_report_line(out_, "row %zu: \"%s\" from %s", row + 1, label,
                           places_[origins[row]].c_str());
     }
