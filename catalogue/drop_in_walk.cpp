@@ -45,9 +45,8 @@ open_directory list_directory(const unique_fd &directory)
 
 void read_lines(FILE *stream, const walked_file &file, walk_reader &reader)
 {
-    int reason = read_description_lines(stream, file.name, [&](const description_line &line) {
-        reader.line_read(file, line);
-    });
+    int reason = read_description_lines(
+        stream, file.name, [&](const description_line &line) { reader.line_read(file, line); });
     if (reason != 0)
         reader.read_failed(file, reason);
 }
@@ -55,8 +54,8 @@ void read_lines(FILE *stream, const walked_file &file, walk_reader &reader)
 // Reports the file with its verdict and reads it if it passes; judge opens
 // it into the stream given.
 template <typename judge_function>
-void walk_entry(const std::string &path, walked_file &file, walk_place place,
-                walk_reader &reader, judge_function judge)
+void walk_entry(const std::string &path, walked_file &file, walk_place place, walk_reader &reader,
+                judge_function judge)
 {
     open_file stream;
     file.mark = name_mark(path, file.name, place);

@@ -206,8 +206,7 @@ TEST_F(DescriptionLines, ReadsLinesLongerThan2047BytesInPieces)
 
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
-    std::vector<tool_entry> loaded =
-        read_content(first + second + "\n" + first + "\n./t|after\n");
+    std::vector<tool_entry> loaded = read_content(first + second + "\n" + first + "\n./t|after\n");
     std::filesystem::current_path(previous);
 
     std::string long_name(2043, 'n');
