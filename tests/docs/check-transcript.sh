@@ -43,8 +43,8 @@ private_mounts_show /usr/share/quarvel/quarvel.d "$work/usr"
 private_mounts_link /usr/sbin/mytool "$work/sbin/mytool"
 
 status=0
-mkdir -p "$work/build/debian/tmp/usr/share/quarvel/quarvel.d"
-cp "$work/usr/mytool" "$work/build/debian/tmp/usr/share/quarvel/quarvel.d/mytool"
+mkdir -p "$work/build/debian/mytool/usr/share/quarvel/quarvel.d"
+cp "$work/usr/mytool" "$work/build/debian/mytool/usr/share/quarvel/quarvel.d/mytool"
 cp "$work/usr/mytool" "$work/build/debian/mytool.quarvel"
 mandoc -T ascii "$page" | col -bx | sed -n 's/^ *\(quarvel-check .*debian\/.*\)$/\1/p' > "$work/build-commands"
 [ "$(wc -l < "$work/build-commands")" -ge 1 ] || { echo "the page shows no check of a build tree"; exit 1; }
