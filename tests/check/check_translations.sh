@@ -179,4 +179,16 @@ menus=$("$check" --locale=all tools | grep '^menu')
 [ "$menus" = $'menu in the locale de:\nmenu in the locale de_DE.utf8:\nmenu in the locale fr:' ] ||
   fail "every language: the menus are: $menus"
 
+# The report is in one language: where quarvel-check's own texts have no
+# German, the system's reasons stay English too, though the C library
+# speaks German here.
+if LC_ALL=de_DE.UTF-8 cat missing 2>&1 | grep -q 'nicht gefunden'; then
+  expect_run "one language" 1 "$check" --locale=de_DE.UTF-8 missing <<EOF
+missing: passed over: cannot be opened: No such file or directory
+menu in the locale de_DE.UTF-8: empty
+EOF
+else
+  echo "the C library has no German reasons here: the report's one language is not checked" >&2
+fi
+
 [ "$failures" -eq 0 ]
