@@ -189,12 +189,15 @@ TOOL
 # "command ended" and keeps the terminal open. Options before the command:
 # --stdin FILE, --stdout FILE, --stderr FILE redirect the command's streams;
 # --ignore-hangup starts it with the hang-up signal ignored; --hold lets it
-# wait for harness_release, so the terminal can be prepared first.
+# wait for harness_release, so the terminal can be prepared first;
+# --job-control runs it as a shell with job control runs a command, in a
+# process group of its own in the terminal's foreground.
 harness_start() {
-  local stdin=/dev/stdin stdout=/dev/stdout stderr=/dev/stderr hangup='' hold=''
+  local stdin=/dev/stdin stdout=/dev/stdout stderr=/dev/stderr hangup='' hold='' jobs=''
   while :; do
     case $1 in
       --hold) hold=1; shift ;;
+      --job-control) jobs=1; shift ;;
       --stdin) stdin=$2; shift 2 ;;
       --stdout) stdout=$2; shift 2 ;;
       --stderr) stderr=$2; shift 2 ;;
@@ -210,11 +213,15 @@ harness_start() {
   rm -f "$harness_dir/go"
   [ -z "$hold" ] && : > "$harness_dir/go"
   cat > "$harness_dir/wrapper" <<'WRAPPER'
-dir=$1 stdin=$2 stdout=$3 stderr=$4 hangup=$5
-shift 5
+dir=$1 stdin=$2 stdout=$3 stderr=$4 hangup=$5 jobs=$6
+shift 6
 [ -n "$hangup" ] && trap '' HUP
 until [ -e "$dir/go" ]; do sleep 0.05; done
 stty -g > "$dir/stty.before"
+# With job control, bash ends itself when its foreground job ends by an
+# interrupt, unless it traps the interrupt; a trap (unlike ignoring) is not
+# passed on to the command.
+[ -n "$jobs" ] && set -m && trap : INT
 "$@" <"$stdin" >"$stdout" 2>"$stderr"
 status=$?
 stty -g > "$dir/stty.after" 2>/dev/null
@@ -223,7 +230,7 @@ echo "command ended"
 exec sleep 3600
 WRAPPER
   terminal_start "$harness_dir/tmux.$harness_terminals" \
-    bash "$harness_dir/wrapper" "$harness_dir" "$stdin" "$stdout" "$stderr" "$hangup" "$@"
+    bash "$harness_dir/wrapper" "$harness_dir" "$stdin" "$stdout" "$stderr" "$hangup" "$jobs" "$@"
 }
 
 harness_release() {
