@@ -12,6 +12,9 @@
 #   harness_tool NAME             writes the tool program NAME; see below
 #   harness_start CMD [ARG...]    runs CMD in a fresh terminal
 #   harness_release               lets a command held by --hold start
+#   harness_wait_for_stop         waits until a command run with
+#                                 --job-control has stopped
+#   harness_continue              brings it back to the foreground
 #   harness_terminal              the terminal's device, e.g. /dev/pts/3
 #   harness_wait_for TEXT         waits until the screen shows TEXT
 #   harness_wait_until_gone TEXT  waits until the screen no longer shows it
@@ -191,7 +194,9 @@ TOOL
 # --ignore-hangup starts it with the hang-up signal ignored; --hold lets it
 # wait for harness_release, so the terminal can be prepared first;
 # --job-control runs it as a shell with job control runs a command, in a
-# process group of its own in the terminal's foreground.
+# process group of its own in the terminal's foreground: when it stops, the
+# wrapper notes the terminal settings, shows "command stopped" and waits
+# for harness_continue to bring it back to the foreground.
 harness_start() {
   local stdin=/dev/stdin stdout=/dev/stdout stderr=/dev/stderr hangup='' hold='' jobs=''
   while :; do
@@ -210,7 +215,7 @@ harness_start() {
   terminal_end
   harness_terminals=$((harness_terminals + 1))
   rm -f "$harness_dir/status" "$harness_dir/stty.before" "$harness_dir/stty.after"
-  rm -f "$harness_dir/go"
+  rm -f "$harness_dir/go" "$harness_dir/stty.stopped" "$harness_dir/continue"
   [ -z "$hold" ] && : > "$harness_dir/go"
   cat > "$harness_dir/wrapper" <<'WRAPPER'
 dir=$1 stdin=$2 stdout=$3 stderr=$4 hangup=$5 jobs=$6
@@ -224,6 +229,15 @@ stty -g > "$dir/stty.before"
 [ -n "$jobs" ] && set -m && trap : INT
 "$@" <"$stdin" >"$stdout" 2>"$stderr"
 status=$?
+while [ -n "$jobs" ] && [ -n "$(jobs -s)" ]; do
+  stty -g > "$dir/stty.stopping"
+  mv "$dir/stty.stopping" "$dir/stty.stopped"
+  echo "command stopped"
+  until [ -e "$dir/continue" ]; do sleep 0.05; done
+  rm -f "$dir/continue" "$dir/stty.stopped"
+  fg > /dev/null
+  status=$?
+done
 stty -g > "$dir/stty.after" 2>/dev/null
 echo "$status" > "$dir/status"
 echo "command ended"
@@ -235,6 +249,16 @@ WRAPPER
 
 harness_release() {
   : > "$harness_dir/go"
+}
+
+# Under --job-control: waits until the command has stopped; then brings it
+# back to the foreground, as fg does.
+harness_wait_for_stop() {
+  terminal_poll test -e "$harness_dir/stty.stopped" || harness_fail "the command did not stop"
+}
+harness_continue() {
+  : > "$harness_dir/continue"
+  terminal_poll test ! -e "$harness_dir/stty.stopped" || harness_fail "the command was not continued"
 }
 
 # The test's terminal, as scripts/terminal.sh drives it.
