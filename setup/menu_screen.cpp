@@ -4,6 +4,7 @@
 #include <libintl.h>
 #include <newt.h>
 #include <slang.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -282,8 +283,8 @@ void follow_terminal_size(const tool_catalogue &catalogue, menu_window &window)
         SLsmg_reinit_smg();
 
         draw_screen_lines(size.columns);
-        window = open_window(build_listbox_for(catalogue, size),
-                             static_cast<int>(catalogue.size()), size);
+        window = open_window(build_listbox_for(catalogue, size), static_cast<int>(catalogue.size()),
+                             size);
         newtListboxSetCurrent(window.listbox, static_cast<int>(position));
         if (on_run_button)
             newtFormSetCurrent(window.form, window.run_button);
@@ -309,7 +310,7 @@ void take_screen_again_if_asked(const tool_catalogue &catalogue, menu_window &wi
 // form run so that the screen is taken again.
 void stop_typed(void * /*data*/)
 {
-    raise(SIGTSTP);
+    kill(getpid(), SIGTSTP);
     SLang_ungetkey(screen_check_key);
 }
 
@@ -324,7 +325,16 @@ void take_screen(int screen_columns)
 }
 
 // What the end of a form run asks of the menu.
-enum class form_end { run_tool, leave, check_screen, page_up, page_down, character, ignore, failure };
+enum class form_end {
+    run_tool,
+    leave,
+    check_screen,
+    page_up,
+    page_down,
+    character,
+    ignore,
+    failure
+};
 
 // The rest of a key sequence that newt does not know (Ctrl with an arrow,
 // Alt with a letter, say): newt hands over the Esc and keeps the rest,
@@ -334,11 +344,11 @@ void discard_rest_of_sequence()
 {
     if (SLang_input_pending(0) <= 0)
         return;
-    int introducer = SLang_getkey();
+    unsigned int introducer = SLang_getkey();
     if (introducer != '[' && introducer != 'O')
         return;
     while (SLang_input_pending(0) > 0) {
-        int byte = SLang_getkey();
+        unsigned int byte = SLang_getkey();
         if (byte >= '@' && byte <= '~')
             return;
     }
@@ -466,8 +476,8 @@ message_window open_message(char *text)
 
     message_window window{};
     window.grid = newtCreateGrid(1, 2);
-    newtGridSetField(window.grid, 0, 0, NEWT_GRID_COMPONENT, message, 0, 0, 0, 0,
-                     NEWT_ANCHOR_LEFT, 0);
+    newtGridSetField(window.grid, 0, 0, NEWT_GRID_COMPONENT, message, 0, 0, 0, 0, NEWT_ANCHOR_LEFT,
+                     0);
     newtGridSetField(window.grid, 0, 1, NEWT_GRID_COMPONENT, ok_button, 0, 1, 0, 0, 0, 0);
     newtGridWrappedWindow(window.grid, dcgettext(nullptr, "Run Tool", LC_MESSAGES));
     window.form = newtForm(nullptr, nullptr, 0);
@@ -493,10 +503,9 @@ void report_failed_start(int error, const tool_catalogue &catalogue, menu_window
         newtFormDestroy(message.form);
         newtGridFree(message.grid, 0);
         newtPopWindow();
-        bool screen_changed =
-            end.reason == newtExitStruct::NEWT_EXIT_FDREADY ||
-            (end.reason == newtExitStruct::NEWT_EXIT_HOTKEY &&
-             (end.u.key == NEWT_KEY_RESIZE || end.u.key == screen_check_key));
+        bool screen_changed = end.reason == newtExitStruct::NEWT_EXIT_FDREADY ||
+                              (end.reason == newtExitStruct::NEWT_EXIT_HOTKEY &&
+                               (end.u.key == NEWT_KEY_RESIZE || end.u.key == screen_check_key));
         if (!screen_changed)
             return;
         take_screen_again_if_asked(catalogue, menu);

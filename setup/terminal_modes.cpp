@@ -52,14 +52,12 @@ int redraw_pipe[2] = {-1, -1};
 // A capability's text, kept where a signal handler may read it. A text too
 // long for its room is not kept at all: half of a sequence would garble
 // the terminal.
-template <std::size_t room>
-struct fixed_text {
+template <std::size_t room> struct fixed_text {
     char bytes[room];
     std::size_t length;
 };
 
-template <std::size_t room>
-void keep(fixed_text<room> &kept, const std::string &text)
+template <std::size_t room> void keep(fixed_text<room> &kept, const std::string &text)
 {
     kept.length = text.size() < room ? text.size() : 0;
     std::memcpy(kept.bytes, text.data(), kept.length);
@@ -76,9 +74,8 @@ fixed_text<256> reset_after_cursor;
 
 // What ends setup: requests from outside, limits, and its own faults.
 constexpr int ending_signals[] = {
-    SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
-    SIGPROF, SIGXCPU,   SIGXFSZ, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGSYS,
-    SIGTRAP,
+    SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+    SIGXCPU, SIGXFSZ, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGSYS,  SIGTRAP,
 };
 constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
@@ -148,8 +145,7 @@ void write_all(const char *text, std::size_t length)
     }
 }
 
-template <std::size_t room>
-void write_text(const fixed_text<room> &text)
+template <std::size_t room> void write_text(const fixed_text<room> &text)
 {
     write_all(text.bytes, text.length);
 }

@@ -3,9 +3,9 @@
 // signals that end or stop setup included.
 #pragma once
 
-#include <signal.h>
 #include <sys/types.h>
 
+#include <csignal>
 #include <string>
 
 // Records the terminal's modes and what gives its screen back (from the
@@ -22,7 +22,7 @@ sigset_t handled_signals();
 // The terminal is the tool's from now on: a signal that would end setup is
 // passed on to the tool, and ends setup once the tool has ended. Call with
 // handled_signals blocked.
-void lend_terminal_to_tool(pid_t tool);
+void lend_terminal_to_tool(pid_t child);
 
 // The tool has ended: the terminal is the menu's again. Call with
 // handled_signals blocked.

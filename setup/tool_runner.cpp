@@ -84,13 +84,12 @@ void wait_for(pid_t child)
 int spawn_and_wait(char *const arguments[], const sigset_t &menu_mask)
 {
     pid_t child = 0;
-    int error = 0;
     {
         blocked_signals handing_over(handled_signals());
         spawn_attributes attributes(menu_mask);
         if (attributes.get() == nullptr)
             return ENOMEM;
-        error = posix_spawn(&child, "/bin/sh", nullptr, attributes.get(), arguments, environ);
+        int error = posix_spawn(&child, "/bin/sh", nullptr, attributes.get(), arguments, environ);
         if (error != 0)
             return error;
         lend_terminal_to_tool(child);
@@ -116,11 +115,11 @@ int run_tool_command(const std::string &command)
     // The arguments are made first: nothing that can throw runs while the
     // mask is changed.
     std::string line = command;
-    char shell[] = "sh";
-    char option[] = "-c";
-    char *arguments[] = {shell, option, line.data(), nullptr};
     int error = 0;
     {
+        char shell[] = "sh";
+        char option[] = "-c";
+        char *arguments[] = {shell, option, line.data(), nullptr};
         blocked_signals child_ends(only(SIGCHLD));
         error = spawn_and_wait(arguments, child_ends.before());
     }

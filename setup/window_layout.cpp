@@ -19,14 +19,13 @@ constexpr int ordinary_empty_rows = 3;
 window_layout lay_out_window(int screen_rows, int list_length)
 {
     int room = screen_rows - rows_of_screen_lines;
-    int fixed = rows_of_frame + rows_of_full_buttons;
-    if (room >= fixed + ordinary_empty_rows + 1) {
-        int list_rows = std::min(list_length, room - fixed - ordinary_empty_rows);
+    int ordinary_fixed = rows_of_frame + rows_of_full_buttons + ordinary_empty_rows;
+    if (room > ordinary_fixed) {
+        int list_rows = std::min(list_length, room - ordinary_fixed);
         return {true, list_rows, 2, 1, false, 1};
     }
-    bool compact = room < fixed + 1;
-    if (compact)
-        fixed = rows_of_frame + rows_of_compact_buttons;
+    bool compact = room <= rows_of_frame + rows_of_full_buttons;
+    int fixed = rows_of_frame + (compact ? rows_of_compact_buttons : rows_of_full_buttons);
     int list_rows = std::clamp(room - fixed, 1, std::max(list_length, 1));
     int spare = std::max(0, room - fixed - list_rows);
     int gap_rows = std::min(spare, 1);

@@ -108,7 +108,7 @@ cases=(
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
   from=$(printf 'Tool %02d' "${cases[i]}") down=$(printf 'Tool %02d' "${cases[i + 1]}")
   harness_keys Home
-  for ((n = 1; n < ${cases[i]}; n++)); do harness_keys Down; done
+  for ((n = 1; n < cases[i]; n++)); do harness_keys Down; done
   terminal_poll is_current "$from" || harness_fail "the arrows did not reach $from"
   harness_keys NPage
   terminal_poll is_current "$down" ||

@@ -26,7 +26,7 @@ raw_modes() { stty -F "$(harness_terminal)" -a | grep -o -- '-\?icanon\|-\?echo\
 
 # The terminal's server may leave the stop signals of background jobs
 # ignored, and setup would keep them so.
-default_stops=(--default-signal=TSTP,TTIN,TTOU)
+default_stops=("--default-signal=TSTP,TTIN,TTOU")
 
 # Each case: how setup is stopped (a signal, or C-z typed), the keys typed
 # before, the size the terminal takes while setup is stopped ("-" for
@@ -106,6 +106,7 @@ harness_expect_terminal_restored "$name"
 
 # Ignored at start, a stop signal stops nothing and leaves the screen alone.
 name="TSTP ignored at start"
+# shellcheck disable=SC2016 # the inner shell expands $0
 harness_start bash -c 'trap "" TSTP; exec env NEWT_COLORS_FILE=/dev/null "$0"' "$SETUP_BINARY"
 harness_wait_for "Choose a Tool"
 pid=$(harness_pid)

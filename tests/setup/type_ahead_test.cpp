@@ -31,9 +31,17 @@ TEST_F(NextRowBeginningWith, FindsTheNextRowWhateverTheCaseGoingRound)
         wchar_t typed;
         std::optional<std::size_t> row;
     } cases[] = {
-        {0, L'a', 1},        {1, L'A', 0},        {0, L'b', 3},        {3, L'B', 4},
-        {4, L'b', 3},        {0, L'\u00E4', 2},   {2, L'\u00C4', 2},   {0, L'\u0927', 5},
-        {6, L'a', 0},        {0, L'z', std::nullopt}, {0, L' ', std::nullopt},
+        {0, L'a', 1},
+        {1, L'A', 0},
+        {0, L'b', 3},
+        {3, L'B', 4},
+        {4, L'b', 3},
+        {0, L'\u00E4', 2},
+        {2, L'\u00C4', 2},
+        {0, L'\u0927', 5},
+        {6, L'a', 0},
+        {0, L'z', std::nullopt},
+        {0, L' ', std::nullopt},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(next_row_beginning_with(catalogue, c.current, c.typed), c.row)

@@ -46,14 +46,14 @@ TEST(LayOutWindow, GivesUpEmptyRowsThenFullButtonsOnShortScreens)
         int gap_rows;
         bool compact_buttons;
     } cases[] = {
-        {12, 30, 3, 0, 0, false}, {12, 2, 2, 0, 1, false}, {12, 1, 1, 0, 1, false},
+        {12, 30, 3, 0, 0, false}, {12, 2, 2, 0, 1, false},  {12, 1, 1, 0, 1, false},
         {11, 30, 2, 0, 0, false}, {10, 30, 1, 0, 0, false}, {9, 30, 3, 0, 0, true},
         {8, 30, 2, 0, 0, true},   {8, 1, 1, 0, 1, true},    {7, 30, 1, 0, 0, true},
     };
     for (const auto &c : cases) {
         window_layout layout = lay_out_window(c.screen_rows, c.list_length);
-        std::string name = std::to_string(c.screen_rows) + " rows, " +
-                           std::to_string(c.list_length) + " tools";
+        std::string name =
+            std::to_string(c.screen_rows) + " rows, " + std::to_string(c.list_length) + " tools";
         EXPECT_FALSE(layout.ordinary) << name;
         EXPECT_EQ(layout.list_rows, c.list_rows) << name;
         EXPECT_EQ(layout.blank_rows, c.blank_rows) << name;
