@@ -5,6 +5,7 @@
 # locale (translated names begin with letters such as "Ä" or "ध"); nothing
 # happens where no name does, or where the focus is on a button. PgDn and
 # PgUp move by the same number of rows, so that one undoes the other.
+# Ctrl-L draws the screen again.
 source "$(dirname "$0")/../support/harness.sh"
 locales=${QUARVEL_TEST_LOCALES:-}
 harness_need_locale de_DE
@@ -119,6 +120,14 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
 done
 harness_keys End NPage
 terminal_poll is_current "Tool 30" || harness_fail "PgDn on the last row left it"
+
+# Ctrl-L draws the whole screen again, over whatever else was written on it.
+printf '\033[2J\033[5;5Hgarbage' > "$(harness_terminal)"
+harness_wait_until_gone "Choose a Tool"
+harness_keys C-l
+harness_wait_for "Choose a Tool"
+harness_wait_until_gone "garbage"
+terminal_poll is_current "Tool 30" || harness_fail "Ctrl-L moved the list"
 harness_keys Tab Tab Enter
 harness_wait_for_exit
 harness_expect "status after paging" "$(harness_status)" 0
