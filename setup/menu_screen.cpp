@@ -184,15 +184,11 @@ void open_short_window(newtGrid grid, const char *title, const window_layout &la
     newtGridPlace(grid, 1 + offset, layout.blank_rows / 2);
 }
 
-window_layout layout_for(const tool_catalogue &catalogue, screen_size size)
-{
-    return lay_out_window(size.rows, static_cast<int>(catalogue.size()));
-}
-
+// The list, with as many rows as the window's layout gives it at the size.
 newtComponent build_listbox_for(const tool_catalogue &catalogue, screen_size size)
 {
-    return build_listbox(catalogue, layout_for(catalogue, size).list_rows,
-                         listbox_columns_that_fit(size.columns));
+    window_layout layout = lay_out_window(size.rows, static_cast<int>(catalogue.size()));
+    return build_listbox(catalogue, layout.list_rows, listbox_columns_that_fit(size.columns));
 }
 
 // The window and what it holds, made for one size of the terminal.
