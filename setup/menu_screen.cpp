@@ -306,9 +306,12 @@ void follow_terminal_size(const tool_catalogue &catalogue, menu_window &window)
 }
 
 // Once setup has been stopped and continued, the screen is taken again as
-// after a tool, and drawn anew at the size it has now.
+// after a tool, and drawn anew at the size it has now. In the background
+// setup leaves the terminal alone until it is back in the foreground.
 void take_screen_again_if_asked(const tool_catalogue &catalogue, menu_window &window)
 {
+    if (!terminal_in_foreground())
+        return;
     if (take_redraw_requests()) {
         newtSuspend();
         newtResume();

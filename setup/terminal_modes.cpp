@@ -39,6 +39,8 @@ enum holder : int {
 volatile std::sig_atomic_t terminal_holder = nobody;
 // The tool's process while it holds the terminal, 0 otherwise.
 volatile std::sig_atomic_t tool_process = 0;
+// Set once setup has been continued.
+volatile std::sig_atomic_t continued = 0;
 
 // The terminal whose modes the screen library sets: the controlling
 // terminal, or standard input where there is none, as the library chooses.
@@ -289,10 +291,14 @@ void stop_by(int signal)
     handle(signal, on_stop_signal);
 }
 
-// Before stopping, the menu gives the terminal back; once continued it
-// sets the modes it had and asks the form loop to draw the screen anew.
-// A stop in an orphaned process group does not happen: the screen is then
-// taken again at once. During a tool the whole job stops, setup with it.
+// Before stopping, the menu gives the terminal back; once continued in
+// the foreground it sets the modes it had and asks the form loop to draw
+// the screen anew. Continued in the background (as the shell's bg does),
+// it stops again, as touching the terminal would stop it, so that the
+// shell can bring it back with fg, which continues it. A stop in an
+// orphaned process group does not happen, and no continue comes: the
+// screen is then taken again at once. During a tool the whole job stops,
+// setup with it.
 void on_stop_signal(int signal)
 {
     int saved_errno = errno;
@@ -300,10 +306,15 @@ void on_stop_signal(int signal)
         termios menu_modes{};
         bool have_modes = tcgetattr(terminal, &menu_modes) == 0;
         give_screen_back_now();
-        stop_by(signal);
-        if (have_modes && in_foreground())
-            set_modes(menu_modes);
-        request_redraw();
+        do {
+            continued = 0;
+            stop_by(signal);
+        } while (continued != 0 && !in_foreground());
+        if (in_foreground()) {
+            if (have_modes)
+                set_modes(menu_modes);
+            request_redraw();
+        }
     } else {
         stop_by(signal);
     }
@@ -315,6 +326,7 @@ void on_stop_signal(int signal)
 void on_continue(int /*signal*/)
 {
     int saved_errno = errno;
+    continued = 1;
     if (terminal_holder == menu && in_foreground())
         request_redraw();
     errno = saved_errno;
@@ -403,6 +415,11 @@ void give_terminal_back()
 {
     terminal_holder = nobody;
     set_recorded_modes();
+}
+
+bool terminal_in_foreground()
+{
+    return in_foreground();
 }
 
 int redraw_request_descriptor()

@@ -35,9 +35,13 @@ void restore_terminal_modes();
 // setup with nothing left to give back. Also run at exit.
 void give_terminal_back();
 
-// Becomes readable once setup has been continued after a stop while the
-// menu held the terminal: the screen must then be taken again and drawn
-// anew. -1 before hold_terminal.
+// Whether setup may draw on the terminal: its process group is the
+// terminal's foreground, or the terminal has no job control.
+bool terminal_in_foreground();
+
+// Becomes readable once setup has been continued in the foreground after
+// a stop while the menu held the terminal: the screen must then be taken
+// again and drawn anew. -1 before hold_terminal.
 int redraw_request_descriptor();
 
 // Reads every request that waits; true if there was any.

@@ -4,9 +4,10 @@
 # back (the modes it found, the cursor shown, the alternate screen left);
 # brought back to the foreground, it takes the terminal again and draws
 # the menu anew at the size the terminal has then, with the same row
-# current and the same element in focus, and its keys work. Ctrl-Z typed
-# during a tool stops the whole job, and the tool goes on after it. A stop
-# signal ignored at start stays ignored.
+# current and the same element in focus, and its keys work; continued in
+# the background, it leaves the terminal alone. Ctrl-Z typed during a tool
+# stops the whole job, and the tool goes on after it. A stop signal
+# ignored at start stays ignored.
 source "$(dirname "$0")/../support/harness.sh"
 harness_begin "$@"
 
@@ -81,6 +82,30 @@ for ((i = 0; i < ${#cases[@]}; i += 5)); do
   harness_expect_terminal_restored "$name"
   harness_expect "$name: tools run" "$(cat "$harness_log")" "${row#Tool }"
 done
+
+# Continued in the background, as bg does, setup stops again and leaves
+# the terminal alone; brought to the foreground, it draws the menu.
+name="continued in the background"
+harness_start --job-control env "${default_stops[@]}" "$SETUP_BINARY"
+harness_wait_for "Choose a Tool"
+pid=$(harness_pid)
+harness_keys C-z
+harness_wait_for_stop
+harness_wait_for "command stopped"
+# Once it has run, it is stopped again.
+switches() { grep ctxt_switches "/proc/$pid/status"; }
+ran_and_stopped() { [ "$(switches)" != "$switches_before" ] && [ "$(process_state "$pid")" = T ]; }
+switches_before=$(switches)
+harness_background
+terminal_poll ran_and_stopped || harness_fail "$name: setup did not stop again"
+harness_expect "$name: menu not drawn" "$(harness_screen | grep -c 'Choose a Tool')" 0
+harness_expect "$name: alternate screen" "$(harness_pane '#{alternate_on}')" 0
+harness_expect "$name: modes" "$(stty -F "$(harness_terminal)" -g)" "$(cat "$harness_dir/stty.before")"
+harness_continue
+terminal_poll in_menu_screen || harness_fail "$name: the menu did not come back in the foreground"
+harness_keys Tab Tab Enter
+harness_wait_for_exit
+harness_expect "$name: status" "$(harness_status)" 0
 
 # Ctrl-Z during a tool stops the tool and setup with it; both go on in the
 # foreground, and the menu comes back once the tool ends.

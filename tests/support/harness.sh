@@ -15,6 +15,7 @@
 #   harness_wait_for_stop         waits until a command run with
 #                                 --job-control has stopped
 #   harness_continue              brings it back to the foreground
+#   harness_background            continues it in the background
 #   harness_terminal              the terminal's device, e.g. /dev/pts/3
 #   harness_wait_for TEXT         waits until the screen shows TEXT
 #   harness_wait_until_gone TEXT  waits until the screen no longer shows it
@@ -196,7 +197,8 @@ TOOL
 # --job-control runs it as a shell with job control runs a command, in a
 # process group of its own in the terminal's foreground: when it stops, the
 # wrapper notes the terminal settings, shows "command stopped" and waits
-# for harness_continue to bring it back to the foreground.
+# for harness_continue to bring it back to the foreground (or for
+# harness_background to continue it in the background meanwhile).
 harness_start() {
   local stdin=/dev/stdin stdout=/dev/stdout stderr=/dev/stderr hangup='' hold='' jobs=''
   while :; do
@@ -215,7 +217,8 @@ harness_start() {
   terminal_end
   harness_terminals=$((harness_terminals + 1))
   rm -f "$harness_dir/status" "$harness_dir/stty.before" "$harness_dir/stty.after"
-  rm -f "$harness_dir/go" "$harness_dir/stty.stopped" "$harness_dir/continue"
+  rm -f "$harness_dir/go" "$harness_dir/stty.stopped" "$harness_dir/continue" \
+    "$harness_dir/background"
   [ -z "$hold" ] && : > "$harness_dir/go"
   cat > "$harness_dir/wrapper" <<'WRAPPER'
 dir=$1 stdin=$2 stdout=$3 stderr=$4 hangup=$5 jobs=$6
@@ -229,15 +232,28 @@ stty -g > "$dir/stty.before"
 [ -n "$jobs" ] && set -m && trap : INT
 "$@" <"$stdin" >"$stdout" 2>"$stderr"
 status=$?
-while [ -n "$jobs" ] && [ -n "$(jobs -s)" ]; do
+# No loop of bash's waits here: bash leaves every loop it is in when a job
+# stops, and the command may stop again meanwhile.
+wait_for_file() {
+  sh -c 'until for f; do [ -e "$f" ] && exit; done; false; do sleep 0.05; done' sh "$@"
+}
+follow_stops() {
+  [ -n "$jobs" ] && [ -n "$(jobs -s)" ] || return 0
   stty -g > "$dir/stty.stopping"
   mv "$dir/stty.stopping" "$dir/stty.stopped"
   echo "command stopped"
-  until [ -e "$dir/continue" ]; do sleep 0.05; done
+  wait_for_file "$dir/continue" "$dir/background"
+  if [ -e "$dir/background" ]; then
+    bg > /dev/null
+    rm -f "$dir/background"
+    wait_for_file "$dir/continue"
+  fi
   rm -f "$dir/continue" "$dir/stty.stopped"
   fg > /dev/null
   status=$?
-done
+  follow_stops
+}
+follow_stops
 stty -g > "$dir/stty.after" 2>/dev/null
 echo "$status" > "$dir/status"
 echo "command ended"
@@ -259,6 +275,12 @@ harness_wait_for_stop() {
 harness_continue() {
   : > "$harness_dir/continue"
   terminal_poll test ! -e "$harness_dir/stty.stopped" || harness_fail "the command was not continued"
+}
+# Under --job-control, once stopped: continues it in the background, as bg
+# does.
+harness_background() {
+  : > "$harness_dir/background"
+  terminal_poll test ! -e "$harness_dir/background" || harness_fail "the command was not put in the background"
 }
 
 # The test's terminal, as scripts/terminal.sh drives it.
