@@ -14,7 +14,11 @@ if ! LC_ALL=de_DE.UTF-8 locale charmap 2>/dev/null | grep -qx UTF-8; then
   echo "the test locale de_DE.UTF-8 is not available" >&2
   exit 77
 fi
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/../support/trusted_scratch.sh"
+trusted_scratch_enter "$@"
+umask 022
+work=$(mktemp -d -p "$trusted_scratch")
+chmod 755 "$work"
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 failures=0

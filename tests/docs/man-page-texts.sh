@@ -25,7 +25,11 @@ setup.8	Run Tool
 setup.8	Quit
 setup.8	/usr/share/locale/LL/LC_MESSAGES/setup.mo
 setup.8	SEE ALSO quarvel-check(1), sh(1), stty(1), quarvel.d(5), locale(7)
-quarvel.d.5	SEE ALSO msgfmt(1), quarvel-check(1), xgettext(1), access(2), bindtextdomain(3), dcgettext(3), setup(8)
+quarvel.d.5	SEE ALSO dh_quarvel(1), msgfmt(1), pkg-config(1), quarvel-check(1), xgettext(1), access(2), bindtextdomain(3), dcgettext(3), setup(8)
+quarvel.d.5	Enhances: quarvel-setup
+quarvel.d.5	Build-Depends: debhelper-compat (= 13), dh-sequence-quarvel
+quarvel.d.5	pkg-config --variable=quarveldir quarvel
+quarvel.d.5	%quarvel_check
 quarvel.d.5	/etc/quarvel.d
 quarvel.d.5	/usr/share/quarvel/quarvel.d
 quarvel.d.5	.rpmorig
@@ -55,12 +59,14 @@ vembrel.1	6N + 76
 vembrel.1	vembrel (ZUNTAR) @VERSION@
 vembrel.1	logo.inc: logo.png ; vembrel logo < logo.png > $@.tmp && mv $@.tmp $@
 vembrel.1	pkg-config --variable=vembrel vembrel
-vembrel.1	vembrel = find_program(vembrel_dep.get_variable(pkgconfig: 'vembrel'))
+vembrel.1	vembrel = find_program('vembrel', native: true, required: false)
 vembrel.1	unsigned char logo[102] = "\211PNG...";
 vembrel.1	ld -r -b binary -z noexecstack -o logo.o logo.png
-vembrel.1	.section .note.GNU-stack, "", @progbits
+vembrel.1	.section .note.GNU-stack, "", %progbits
 vembrel.1	#embed "logo.png"
-vembrel.1	vembrel_embed(<target> <symbol> <file>)
+vembrel.1	vembrel_embed(<target> <symbol> <file> [CONST] [ALIGN <n>]
+vembrel.1	/usr/bin/vembrel (ZUNTAR) @VERSION@
+vembrel.1	-Dbuild.pkg_config_path=/opt/vembrel/share/pkgconfig build
 vembrel.1	extern unsigned char <symbol>[]; extern const size_t <symbol>_size;
 vembrel.1	vembrel: write error: REASON
 vembrel.1	vembrel: read error: REASON
