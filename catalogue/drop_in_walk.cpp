@@ -45,9 +45,8 @@ open_directory list_directory(const unique_fd &directory)
 
 void read_lines(FILE *stream, const walked_file &file, walk_reader &reader)
 {
-    int reason = read_description_lines(stream, file.name, [&](const description_line &line) {
-        reader.line_read(file, line);
-    });
+    int reason = read_description_lines(
+        stream, file.name, [&](const description_line &line) { reader.line_read(file, line); });
     if (reason != 0)
         reader.read_failed(file, reason);
 }
@@ -55,8 +54,8 @@ void read_lines(FILE *stream, const walked_file &file, walk_reader &reader)
 // Reports the file with its verdict and reads it if it passes; judge opens
 // it into the stream given.
 template <typename judge_function>
-void walk_entry(const std::string &path, walked_file &file, walk_place place,
-                walk_reader &reader, judge_function judge)
+void walk_entry(const std::string &path, walked_file &file, walk_place place, walk_reader &reader,
+                judge_function judge)
 {
     open_file stream;
     file.mark = name_mark(path, file.name, place);
@@ -80,7 +79,7 @@ void walk_directory(const std::string &directory, walk_place place, walk_reader 
         reader.directory_not_read(directory, way.error);
         return;
     }
-    if (!way.trusted()) {
+    if (!is_trusted(way)) {
         reader.directory_untrusted(directory, way);
         return;
     }
@@ -95,7 +94,9 @@ void walk_directory(const std::string &directory, walk_place place, walk_reader 
         if (name == "." || name == "..")
             continue;
         walked_file file;
-        file.path = directory + "/" + name;
+        file.path = directory;
+        file.path += '/';
+        file.path += name;
         file.name = name;
         walk_entry(file.path, file, place, reader, [&](open_file &stream) {
             return judge_description_file(opened.get(), directory, name, judge_owner_and_mode,

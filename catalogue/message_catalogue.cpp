@@ -193,7 +193,7 @@ catalogue_judgement judge_message_catalogues(const std::string &dir, const std::
 
 bool bind_trusted_text_domain(const char *domain, const char *dir)
 {
-    bool usable = judge_message_catalogues(dir, domain).usable();
+    bool usable = is_usable(judge_message_catalogues(dir, domain));
     // /dev/null is no directory: no catalogue can be found below it.
     bindtextdomain(domain, usable ? dir : "/dev/null");
     return usable;

@@ -43,9 +43,13 @@ struct catalogue_judgement {
     directory_judgement directory;
     struct stat status {};  // of the file, once looked at
     mo_problem problem = mo_problem::none;
-
-    bool usable() const { return path.empty(); }
 };
+
+// True when no catalogue failed.
+inline bool is_usable(const catalogue_judgement &judgement)
+{
+    return judgement.path.empty();
+}
 
 // Judges every catalogue that gettext may read for domain from dir (none
 // where messages are not translated). Each one that exists must be a

@@ -70,8 +70,9 @@ const char *tool_name_translator::translate(const tool_entry &entry)
     auto known = usable_.find(place);
     if (known == usable_.end())
         known =
-            usable_.emplace(place, judge_message_catalogues(entry.locale_dir, entry.text_domain)
-                                       .usable())
+            usable_
+                .emplace(place,
+                         is_usable(judge_message_catalogues(entry.locale_dir, entry.text_domain)))
                 .first;
     if (!known->second)
         return entry.name.c_str();

@@ -137,7 +137,8 @@ void report_untrusted_catalogue(FILE *out, const std::string &domain,
             "has %u hard link, not one",
             R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
             "has %u hard links, not one",
-            judgement.status.st_nlink, name, path, static_cast<unsigned>(judgement.status.st_nlink));
+            judgement.status.st_nlink, name, path,
+            static_cast<unsigned>(judgement.status.st_nlink));
         break;
     default:
         report_at(out, at,
@@ -188,8 +189,7 @@ void report_not_regular(FILE *out, const walked_file &file)
 }
 
 // Names the directory that failed, as reached with links resolved.
-void report_untrusted_directory(FILE *out, const std::string &place,
-                                const directory_judgement &way)
+void report_untrusted_directory(FILE *out, const std::string &place, const directory_judgement &way)
 {
     if (way.verdict == directory_verdict::not_owned_by_root)
         report_at(out, place.c_str(),
@@ -321,8 +321,7 @@ public:
     bool found_fault() const { return found_fault_; }
 
     void directory_not_read(const std::string &directory, int reason) override;
-    void directory_untrusted(const std::string &directory,
-                             const directory_judgement &way) override;
+    void directory_untrusted(const std::string &directory, const directory_judgement &way) override;
     void file_judged(const walked_file &file) override;
     void line_read(const walked_file &file, const description_line &line) override;
     void read_failed(const walked_file &file, int reason) override;
@@ -457,12 +456,11 @@ void check_reporter::keep_accepted(const tool_entry &entry, std::string place)
 void check_reporter::check_translation(const tool_entry &entry, const std::string &translated,
                                        const char *place)
 {
-    if (!messages_translated_ || translated != entry.name ||
-        entry.text_domain == check_text_domain)
+    if (!messages_translated_ || translated != entry.name || entry.text_domain == check_text_domain)
         return;
     auto domain_place = std::make_pair(entry.text_domain, entry.locale_dir);
     catalogue_judgement judgement = judge_message_catalogues(entry.locale_dir, entry.text_domain);
-    if (!judgement.usable()) {
+    if (!is_usable(judgement)) {
         if (untrusted_catalogues_.insert(domain_place).second)
             report_untrusted_catalogue(out_, entry.text_domain, judgement, place);
         return;
@@ -569,9 +567,10 @@ void check_path(const std::string &path, check_reporter &reporter)
         walk_directory(directory, place_of(directory), reporter);
         return;
     }
-    std::string target = real_path(path);
-    if (!target.empty() && place_of(directory_part(target)) == walk_place::drop_in) {
-        walk_file(target, walk_place::drop_in, reporter, path);
+    std::string resolved = real_path(path);
+    if (!resolved.empty() && place_of(directory_part(resolved)) == walk_place::drop_in) {
+        const std::string &shown = path;
+        walk_file(resolved, walk_place::drop_in, reporter, shown);
         return;
     }
     walk_file(path, walk_place::as_installed, reporter);

@@ -116,8 +116,8 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
     }
 
     std::vector<std::string> read;
-    for (const tool_entry &entry : load())
-        read.push_back(entry.file_name);
+    for (const tool_entry &gathered : load())
+        read.push_back(gathered.file_name);
     std::sort(read.begin(), read.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(read, expected);
@@ -137,8 +137,8 @@ TEST_F(LoadCatalogue, ReadsOnlyRegularFilesAndLinksToThem)
     scratch.write_file("etc/subdir/tools", line);
 
     std::vector<std::string> read;
-    for (const tool_entry &entry : load())
-        read.push_back(entry.file_name);
+    for (const tool_entry &gathered : load())
+        read.push_back(gathered.file_name);
     std::sort(read.begin(), read.end());
     EXPECT_EQ(read, (std::vector<std::string>{"linked", "plain"}));
 }
@@ -206,8 +206,7 @@ TEST_F(DescriptionLines, ReadsLinesLongerThan2047BytesInPieces)
 
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
-    std::vector<tool_entry> loaded =
-        read_content(first + second + "\n" + first + "\n./t|after\n");
+    std::vector<tool_entry> loaded = read_content(first + second + "\n" + first + "\n./t|after\n");
     std::filesystem::current_path(previous);
 
     std::string long_name(2043, 'n');
@@ -296,9 +295,9 @@ std::vector<std::string> listing_order(const std::string &directory)
 {
     std::vector<std::string> names;
     DIR *listing = opendir(directory.c_str());
-    while (const dirent *entry = readdir(listing))
-        if (entry->d_name[0] != '.')
-            names.emplace_back(entry->d_name);
+    while (const dirent *listed = readdir(listing))
+        if (listed->d_name[0] != '.')
+            names.emplace_back(listed->d_name);
     closedir(listing);
     return names;
 }
