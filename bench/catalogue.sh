@@ -128,9 +128,9 @@ printf 'pairs take %sx the time of different names (goal: about 1x, not growing 
 # line by line and setup ignores, and accepted lines with names of their
 # own, which make the menu.
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 > /dev/null | tail -n 1; }
-memory_row() { # WHAT LINE
+memory_row() { # WHAT LINE ("&" stands for the line's number)
   mkdir -p "$work/memory"
-  yes "$2" | head -c 50000000 | awk '{ sub(/N/, NR); print }' > "$work/memory/lines"
+  (seq 1 50000000 | sed "s,.*,$2," || true) | head -c 50000000 > "$work/memory/lines"
   local check_kb setup_kb
   check_kb=$(LC_ALL=$locale peak_kb "$check" "$work/memory" || true)
   setup_kb=$(LC_ALL=$locale peak_kb "$bench" "$work/memory")
@@ -142,6 +142,6 @@ echo
 echo 'peak memory (KB, maximum resident) on 50 MB of lines'
 printf '%-28s %12s %12s %8s\n' '' quarvel-check setup ratio
 memory_row 'comments of 12 bytes' '# a comment'
-memory_row 'accepted lines of 24 bytes' '/bin/true|Tool N'
-echo 'quarvel-check holds what setup holds and where each line stands (goal: about 1x,'
-echo 'not growing with the report)'
+memory_row 'accepted lines of 20 bytes' '/bin/true|Tool &'
+echo 'quarvel-check holds the accepted lines, where each stands, and at the end the menu'
+echo 'ordered from a copy of them (goal: not growing with the report)'

@@ -106,10 +106,10 @@ void walk_directory(const std::string &directory, walk_place place, walk_reader 
 }
 
 void walk_file(const std::string &path, walk_place place, walk_reader &reader,
-               const std::string &shown)
+               const std::string &shown_as)
 {
     walked_file file;
-    file.path = shown.empty() ? path : shown;
+    file.path = shown_as.empty() ? path : shown_as;
     file.name = name_part(path);
     walk_entry(path, file, place, reader, [&](open_file &stream) {
         return judge_description_file(path, place == walk_place::drop_in, stream);

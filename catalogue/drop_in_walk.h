@@ -53,4 +53,4 @@ void walk_directory(const std::string &directory, walk_place place, walk_reader 
 // the path itself): a link is read and judged as the file it leads to,
 // while the report keeps the name it was given by.
 void walk_file(const std::string &path, walk_place place, walk_reader &reader,
-               const std::string &shown = {});
+               const std::string &shown_as = {});

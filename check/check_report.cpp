@@ -559,21 +559,20 @@ walk_place place_of(const std::string &directory)
 // A file or directory named by the user. A file that leads into a drop-in
 // directory, by a link or through linked directories, is read and judged
 // there, as setup judges it; any other as it will be once installed.
-void check_path(const std::string &path, check_reporter &reporter)
+void check_path(const std::string &operand, check_reporter &reporter)
 {
     struct stat status;
-    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::string directory = without_trailing_slashes(path);
+    if (stat(operand.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::string directory = without_trailing_slashes(operand);
         walk_directory(directory, place_of(directory), reporter);
         return;
     }
-    std::string resolved = real_path(path);
-    if (!resolved.empty() && place_of(directory_part(resolved)) == walk_place::drop_in) {
-        const std::string &shown = path;
-        walk_file(resolved, walk_place::drop_in, reporter, shown);
+    std::string real = real_path(operand);
+    if (!real.empty() && place_of(directory_part(real)) == walk_place::drop_in) {
+        walk_file(real, walk_place::drop_in, reporter, operand);
         return;
     }
-    walk_file(path, walk_place::as_installed, reporter);
+    walk_file(operand, walk_place::as_installed, reporter);
 }
 
 }  // namespace

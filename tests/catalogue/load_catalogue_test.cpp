@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,8 @@ using namespace std::string_literals;
 const std::string setup_domain = "setup";
 const std::string default_dir = "/usr/share/locale";
 
-tool_entry entry(const std::string &name, const std::string &command,
-                 const std::string &file_name = "tools")
+tool_entry expected_entry(const std::string &name, const std::string &command,
+                          const std::string &file_name = "tools")
 {
     return {name, command, setup_domain, default_dir, file_name};
 }
@@ -116,8 +117,8 @@ TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
     }
 
     std::vector<std::string> read;
-    for (const tool_entry &gathered : load())
-        read.push_back(gathered.file_name);
+    for (const tool_entry &entry : load())
+        read.push_back(entry.file_name);
     std::sort(read.begin(), read.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(read, expected);
@@ -137,8 +138,8 @@ TEST_F(LoadCatalogue, ReadsOnlyRegularFilesAndLinksToThem)
     scratch.write_file("etc/subdir/tools", line);
 
     std::vector<std::string> read;
-    for (const tool_entry &gathered : load())
-        read.push_back(gathered.file_name);
+    for (const tool_entry &entry : load())
+        read.push_back(entry.file_name);
     std::sort(read.begin(), read.end());
     EXPECT_EQ(read, (std::vector<std::string>{"linked", "plain"}));
 }
@@ -151,23 +152,24 @@ TEST_F(DescriptionLines, SplitsLinesIntoFieldsByTheFileFormat)
         std::string content;
         std::vector<tool_entry> entries;
     } cases[] = {
-        {t + "|Label", {entry("Label", t)}},
-        {"|" + t + "|Label", {entry("Label", t)}},
-        {t + "||Label|", {entry("Label", t)}},
+        {t + "|Label", {expected_entry("Label", t)}},
+        {"|" + t + "|Label", {expected_entry("Label", t)}},
+        {t + "||Label|", {expected_entry("Label", t)}},
         {t + "|Label||/opt/locale", {{"Label", t, "/opt/locale", default_dir, "tools"}}},
         {t + "|Label|dom|/dir|fifth|sixth", {{"Label", t, "dom", "/dir", "tools"}}},
-        {t, {entry(t, t)}},
-        {t + " |Label", {entry("Label", t + " ")}},
+        {t, {expected_entry(t, t)}},
+        {t + " |Label", {expected_entry("Label", t + " ")}},
         {t + " --text|Example tool|exampletool",
          {{"Example tool", t + " --text", "exampletool", default_dir, "tools"}}},
-        {t + "\t-x|Tabbed", {entry("Tabbed", t + "\t-x")}},
-        {t + "|  two  blanks  ", {entry("  two  blanks  ", t)}},
-        {t + "|Label # comment|dom", {entry("Label ", t)}},
-        {t + "|Label\r\n" + t + "|Next\r\n", {entry("Label", t), entry("Next", t)}},
-        {t + "|Label\rjunk|more", {entry("Label", t)}},
+        {t + "\t-x|Tabbed", {expected_entry("Tabbed", t + "\t-x")}},
+        {t + "|  two  blanks  ", {expected_entry("  two  blanks  ", t)}},
+        {t + "|Label # comment|dom", {expected_entry("Label ", t)}},
+        {t + "|Label\r\n" + t + "|Next\r\n",
+         {expected_entry("Label", t), expected_entry("Next", t)}},
+        {t + "|Label\rjunk|more", {expected_entry("Label", t)}},
         {t + "|A\n\n# comment\n|||\n" + t + "|B\n" + t + "|C",
-         {entry("A", t), entry("B", t), entry("C", t)}},
-        {t + "|Lab\0el|dom\n"s, {entry("Lab", t)}},
+         {expected_entry("A", t), expected_entry("B", t), expected_entry("C", t)}},
+        {t + "|Lab\0el|dom\n"s, {expected_entry("Lab", t)}},
         {"\0"s + t + "|Hidden", {}},
         {" " + t + "|Blank in front", {}},
         {"\t" + t + "|Tab in front", {}},
@@ -190,8 +192,8 @@ TEST_F(DescriptionLines, TestsRelativeCommandsFromTheWorkingDirectory)
     std::vector<tool_entry> loaded =
         read_content("bin/tool|Relative\n./bin/tool --x|Dotted\ntool|Elsewhere\n");
     std::filesystem::current_path(previous);
-    EXPECT_EQ(loaded, (std::vector<tool_entry>{entry("Relative", "bin/tool"),
-                                               entry("Dotted", "./bin/tool --x")}));
+    EXPECT_EQ(loaded, (std::vector<tool_entry>{expected_entry("Relative", "bin/tool"),
+                                               expected_entry("Dotted", "./bin/tool --x")}));
 }
 
 // fgets reads 2047 bytes at a time: a longer line is read in pieces, each
@@ -210,8 +212,9 @@ TEST_F(DescriptionLines, ReadsLinesLongerThan2047BytesInPieces)
     std::filesystem::current_path(previous);
 
     std::string long_name(2043, 'n');
-    EXPECT_EQ(loaded, (std::vector<tool_entry>{entry(long_name, "./t"), entry("abcdef", "./t"),
-                                               entry(long_name, "./t"), entry("after", "./t")}));
+    EXPECT_EQ(loaded, (std::vector<tool_entry>{
+                          expected_entry(long_name, "./t"), expected_entry("abcdef", "./t"),
+                          expected_entry(long_name, "./t"), expected_entry("after", "./t")}));
 }
 
 // A comment or a cut at CR hides the whole rest of its physical line, also
@@ -224,13 +227,13 @@ TEST_F(DescriptionLines, EndsACutLongLineAtItsLineFeed)
         std::string content;
         tool_catalogue entries;
     } cases[] = {
-        {"#" + filler + tool + "|Ghost tool\n" + tool + "|After", {entry("After", tool)}},
-        {tool + "|Label#" + filler + tool + "|Ghost tool\n", {entry("Label", tool)}},
-        {tool + "|Label\r" + filler + tool + "|Ghost tool\r\n", {entry("Label", tool)}},
+        {"#" + filler + tool + "|Ghost tool\n" + tool + "|After", {expected_entry("After", tool)}},
+        {tool + "|Label#" + filler + tool + "|Ghost tool\n", {expected_entry("Label", tool)}},
+        {tool + "|Label\r" + filler + tool + "|Ghost tool\r\n", {expected_entry("Label", tool)}},
         {tool + "|Label" + std::string(1, '\0') + filler + tool + "|Ghost tool\n",
-         {entry("Label", tool)}},
+         {expected_entry("Label", tool)}},
         {tool + "|Label" + filler + tool + "|Second piece\n",
-         {entry("Label", tool), entry("Second piece", tool)}},
+         {expected_entry("Label", tool), expected_entry("Second piece", tool)}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "file content: " << testing::PrintToString(c.content));
@@ -294,11 +297,12 @@ TEST(OpenDescriptionFile, NeverWaitsOnAFifo)
 std::vector<std::string> listing_order(const std::string &directory)
 {
     std::vector<std::string> names;
-    DIR *listing = opendir(directory.c_str());
-    while (const dirent *listed = readdir(listing))
-        if (listed->d_name[0] != '.')
-            names.emplace_back(listed->d_name);
-    closedir(listing);
+    std::unique_ptr<DIR, int (*)(DIR *)> listing(opendir(directory.c_str()), closedir);
+    if (!listing)
+        return names;
+    while (const dirent *entry = readdir(listing.get()))
+        if (entry->d_name[0] != '.')
+            names.emplace_back(entry->d_name);
     return names;
 }
 
@@ -311,10 +315,10 @@ TEST_F(LoadCatalogue, GathersDirectoriesInOrderFilesInListingOrderLinesInFileOrd
 
     std::vector<tool_entry> expected;
     for (const std::string &name : listing_order(etc)) {
-        expected.push_back(entry(name + " 1", tool, name));
-        expected.push_back(entry(name + " 2", tool, name));
+        expected.push_back(expected_entry(name + " 1", tool, name));
+        expected.push_back(expected_entry(name + " 2", tool, name));
     }
-    expected.push_back(entry("usr", tool, "aaa"));
+    expected.push_back(expected_entry("usr", tool, "aaa"));
     EXPECT_EQ(load(), expected);
 }
 
@@ -323,7 +327,7 @@ TEST_F(LoadCatalogue, PassesOverMissingDirectories)
     scratch.write_file("usr/tools", tool + "|usr\n");
     std::string missing = scratch / "missing";
     EXPECT_EQ(load_tool_catalogue_from({missing, usr, missing}),
-              (std::vector<tool_entry>{entry("usr", tool)}));
+              (std::vector<tool_entry>{expected_entry("usr", tool)}));
 }
 
 TEST_F(LoadCatalogue, GathersNothingFromEmptyOrMissingDirectoriesOrSkippedFiles)
