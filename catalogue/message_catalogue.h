@@ -29,7 +29,8 @@ std::string language_catalogue_path(const std::string &dir, const std::string &d
 
 // Every catalogue DIR/NAME/LC_MESSAGES/DOMAIN.mo that gettext may read for
 // the languages that messages are looked up in, in its order, whether it
-// exists or not.
+// exists or not; for a language that the system's locale.alias names, the
+// names of its value too.
 std::vector<std::string> message_catalogue_candidates(const std::string &dir,
                                                       const std::string &domain);
 
