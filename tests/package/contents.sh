@@ -6,7 +6,7 @@ set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 dir=${1:?usage: contents.sh DIRECTORY}
 status=0
-for package in quarvel-setup vembrel; do
+for package in quarvel-setup vembrel dh-quarvel; do
   debs=("$dir/${package}"_*.deb)
   if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
     echo "FAIL: expected one $package package in $dir, found: ${debs[*]}" >&2
