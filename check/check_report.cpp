@@ -650,7 +650,7 @@ void check_reporter::check_direct_translation(const tool_entry &entry,
     if (entry.text_domain == check_text_domain)
         return;
     auto key = std::make_tuple(entry.text_domain, entry.locale_dir, language);
-    if (!catalogue.judgement.usable()) {
+    if (!is_usable(catalogue.judgement)) {
         if (untrusted_catalogues_.insert(key).second)
             report_untrusted_catalogue(out_, entry.text_domain, catalogue.judgement, place);
         return;

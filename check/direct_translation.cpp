@@ -84,7 +84,7 @@ std::optional<std::string> direct_translator::translate(const found_catalogue &c
                                                         const std::string &msgid)
 {
     // The empty msgid is the catalogue's header, no translation.
-    if (catalogue.path.empty() || !catalogue.judgement.usable() || msgid.empty())
+    if (catalogue.path.empty() || !is_usable(catalogue.judgement) || msgid.empty())
         return std::nullopt;
     auto translation = catalogue.file.find(nullptr, msgid);
     if (!translation)
