@@ -324,6 +324,25 @@ void report_accepted(FILE *out, const description_line &line, const char *place)
                   check_text_domain);
 }
 
+// The accepted line each row of the menu comes from. Of the lines equal in
+// every field, ordering keeps the first in gathering order, as its sort is
+// stable.
+std::vector<std::size_t> origins_of_rows(const tool_catalogue &menu, const tool_catalogue &names)
+{
+    std::unordered_map<std::string_view, std::size_t> row_of_name;
+    for (std::size_t row = 0; row < menu.size(); ++row)
+        row_of_name.emplace(menu[row].name, row);
+    constexpr std::size_t unknown = -1;
+    std::vector<std::size_t> origins(menu.size(), unknown);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto found = row_of_name.find(names[i].name);
+        if (found != row_of_name.end() && origins[found->second] == unknown &&
+            names[i] == menu[found->second])
+            origins[found->second] = i;
+    }
+    return origins;
+}
+
 // Where an accepted line comes from, and how it ranks in gathering order.
 struct line_origin {
     std::string place;
@@ -376,7 +395,7 @@ public:
     void directory_not_read(const std::string &directory, int reason) override;
     void directory_untrusted(const std::string &directory, const directory_judgement &way) override;
     void file_judged(const walked_file &file) override;
-    void line_read(const walked_file &file, const description_line &line) override;
+    void line_read(const walked_file &file, const description_line &read) override;
     void read_failed(const walked_file &file, int reason) override;
 
     // The lines that the menu leaves out for their names, then the menu;
@@ -397,8 +416,6 @@ private:
     void check_direct_translation(const tool_entry &entry, const found_catalogue &catalogue,
                                   const std::string &language, const char *place);
     void report_menu(const tool_catalogue &names, const char *locale);
-    std::vector<std::size_t> origins_of_rows(const tool_catalogue &menu,
-                                             const tool_catalogue &names) const;
     void report_repeated_names(const tool_catalogue &names, const tool_catalogue &menu,
                                const std::vector<std::size_t> &origins) const;
     // Whether what concerns the accepted lines i and j is reported.
@@ -493,8 +510,8 @@ void check_reporter::file_judged(const walked_file &file)
 {
     const struct stat &status = file.judgement.status;
     auto identity = std::make_pair(status.st_dev, status.st_ino);
-    skipping_file_ = installed_ && ((status.st_ino != 0 && checked_files_.count(identity) != 0) ||
-                                    replaced_paths_.count(file.path) != 0);
+    skipping_file_ = installed_ && ((status.st_ino != 0 && checked_files_.contains(identity)) ||
+                                    replaced_paths_.contains(file.path));
     if (skipping_file_)
         return;
     if (!installed_ && status.st_ino != 0)
@@ -586,8 +603,7 @@ void check_reporter::note_where_found(const description_line &line, const std::s
         return;
     if (!staged.empty())
         // TRANSLATORS: %s is the program's path under the staged tree.
-        report_at(out_, place, "note: the program %s is found in the staged tree",
-                  staged.c_str());
+        report_at(out_, place, "note: the program %s is found in the staged tree", staged.c_str());
     else
         // TRANSLATORS: %s is the program's path; the running system is the one
         // quarvel-check runs on, as against the staged tree of a package.
@@ -659,13 +675,12 @@ void check_reporter::check_direct_translation(const tool_entry &entry,
         std::string dir = entry.locale_dir;
         if (!options_.root.empty() && dir.front() == '/')
             dir = options_.root + dir;
+        std::string path =
+            dir + "/" + language_part(language) + "/LC_MESSAGES/" + entry.text_domain + ".mo";
         if (missing_catalogues_.insert(key).second)
             report_at(out_, place,
                       R"(warning: no catalogue %s: the names of the domain "%s" stay untranslated)",
-                      (dir + "/" + language_part(language) + "/LC_MESSAGES/" + entry.text_domain +
-                       ".mo")
-                          .c_str(),
-                      entry.text_domain.c_str());
+                      path.c_str(), entry.text_domain.c_str());
         return;
     }
     if (!options_.root.empty() && noted_catalogues_.insert(key).second) {
@@ -738,26 +753,6 @@ tool_catalogue check_reporter::translated_into(const std::string &language)
     return names;
 }
 
-// The accepted line each row of the menu comes from. Of the lines equal in
-// every field, ordering keeps the first in gathering order, as its sort is
-// stable.
-std::vector<std::size_t> check_reporter::origins_of_rows(const tool_catalogue &menu,
-                                                         const tool_catalogue &names) const
-{
-    std::unordered_map<std::string_view, std::size_t> row_of_name;
-    for (std::size_t row = 0; row < menu.size(); ++row)
-        row_of_name.emplace(menu[row].name, row);
-    constexpr std::size_t unknown = -1;
-    std::vector<std::size_t> origins(menu.size(), unknown);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        auto found = row_of_name.find(names[i].name);
-        if (found != row_of_name.end() && origins[found->second] == unknown &&
-            names[i] == menu[found->second])
-            origins[found->second] = i;
-    }
-    return origins;
-}
-
 bool check_reporter::touches_checked(std::size_t i, std::size_t j) const
 {
     return !options_.with_installed || origins_[i].checked || origins_[j].checked;
@@ -813,7 +808,8 @@ void check_reporter::report_menu(const tool_catalogue &names, const char *locale
 void check_reporter::report_menus()
 {
     put_in_gathering_order();
-    std::vector<std::string> languages = direct_ ? languages_to_check() : std::vector<std::string>{};
+    std::vector<std::string> languages =
+        direct_ ? languages_to_check() : std::vector<std::string>{};
     if (languages.empty()) {
         report_menu(accepted_, std::setlocale(LC_MESSAGES, nullptr));
         return;

@@ -5,7 +5,6 @@
 #include <libintl.h>
 
 #include <clocale>
-#include <locale.h>
 #include <cstdarg>
 #include <cstring>
 #include <vector>

@@ -14,7 +14,7 @@
 
 // The catalogue that a domain's names are translated from, in one language.
 struct found_catalogue {
-    std::string path;            // empty when there is none
+    std::string path;             // empty when there is none
     bool in_staged_tree = false;  // found under the root rather than on the system
     // Not usable when the catalogue found may not be read.
     catalogue_judgement judgement;

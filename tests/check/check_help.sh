@@ -24,10 +24,10 @@ options_of() { grep -o -- '--[a-z][a-z-]*' | sort -u; }
 help_options=$(options_of <<<"$help")
 page_options=$(sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' <<<"$rendered" | options_of)
 [ "$help_options" = "$page_options" ] ||
-  fail "the long options differ: --help has $(echo $help_options), the page $(echo $page_options)"
+  fail "the long options differ: --help has ${help_options//$'\n'/ }, the page ${page_options//$'\n'/ }"
 
 statuses=$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' <<<"$rendered" | sed -n 's/^ \{5\}\([0-9]\) .*/\1/p')
-[ "$statuses" = $'0\n1\n2' ] || fail "the page's statuses are: $(echo $statuses)"
+[ "$statuses" = $'0\n1\n2' ] || fail "the page's statuses are: ${statuses//$'\n'/ }"
 summary=$(sed -n '/^Exit status:/,$p' <<<"$help" | tr '\n' ' ')
 for status in $statuses; do
   grep -qE "(^|[ ;:])$status (when|on)" <<<"$summary" || fail "--help says nothing of status $status: $summary"

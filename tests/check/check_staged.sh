@@ -105,10 +105,10 @@ grep -qxF "bad/$dropins/open: passed over: its mode 0664 lets group or others wr
 # A warning alone counts only with --strict.
 mkdir -p warned/$dropins
 printf '/bin/true|foo-tools|Foo user accounts\n' > warned$installed
-"$check" --root=warned "$installed" > /dev/null
-[ "$?" = 0 ] || fail "a warning alone: status not 0"
-"$check" --root=warned --strict "$installed" > /dev/null
-[ "$?" = 1 ] || fail "a warning alone, strict: status not 1"
+status_of() { "$@" > /dev/null 2>&1; echo "$?"; }
+[ "$(status_of "$check" --root=warned "$installed")" = 0 ] || fail "a warning alone: status not 0"
+[ "$(status_of "$check" --root=warned --strict "$installed")" = 1 ] ||
+  fail "a warning alone, strict: status not 1"
 
 # --- Translations for two languages in C.UTF-8, from the catalogues ---
 

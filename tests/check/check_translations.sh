@@ -182,7 +182,7 @@ menus=$("$check" --locale=all tools | grep '^menu')
 # The report is in one language: where quarvel-check's own texts have no
 # German, the system's reasons stay English too, though the C library
 # speaks German here.
-if LC_ALL=de_DE.UTF-8 cat missing 2>&1 | grep -q 'nicht gefunden'; then
+if LC_ALL=de_DE.UTF-8 stat missing 2>&1 | grep -q 'nicht gefunden'; then
   expect_run "one language" 1 "$check" --locale=de_DE.UTF-8 missing <<EOF
 missing: passed over: cannot be opened: No such file or directory
 menu in the locale de_DE.UTF-8: empty
