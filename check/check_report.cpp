@@ -358,7 +358,7 @@ struct line_origin {
 // its program part, under root; empty when neither is executable there.
 std::string staged_program(const std::string &root, const std::string &command)
 {
-    if (root.empty() || command.front() != '/')
+    if (root.empty() || command.empty() || command.front() != '/')
         return {};
     for (const std::string &candidate : {command, command_program_part(command)})
         if (!candidate.empty() && access((root + candidate).c_str(), X_OK) == 0)
@@ -599,7 +599,7 @@ bool check_reporter::report_line(const description_line &line, const char *place
 void check_reporter::note_where_found(const description_line &line, const std::string &staged,
                                       const char *place)
 {
-    if (options_.root.empty() || line.entry.command.front() != '/')
+    if (options_.root.empty() || line.entry.command.empty() || line.entry.command.front() != '/')
         return;
     if (!staged.empty())
         // TRANSLATORS: %s is the program's path under the staged tree.
