@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <numeric>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -161,11 +162,11 @@ const char *execute_refusal(const std::string &path)
 
 // Where a line stands: FILE:LINE, and the column of a later piece of a
 // long line, which starts a line of its own for setup.
-std::string line_place(const walked_file &file, const description_line &line)
+std::string line_place(const std::string &path, int number, int piece_index)
 {
-    std::string place = file.path + ":" + std::to_string(line.number);
-    if (line.piece_index > 0)
-        place += ":" + std::to_string(line.piece_index * longest_line_piece + 1);
+    std::string place = path + ":" + std::to_string(number);
+    if (piece_index > 0)
+        place += ":" + std::to_string(piece_index * longest_line_piece + 1);
     return place;
 }
 
@@ -324,28 +325,30 @@ void report_accepted(FILE *out, const description_line &line, const char *place)
                   check_text_domain);
 }
 
-// The accepted line each row of the menu comes from. Of the lines equal in
-// every field, ordering keeps the first in gathering order, as its sort is
-// stable.
-std::vector<std::size_t> origins_of_rows(const tool_catalogue &menu, const tool_catalogue &names)
+// The rows of the menu as positions in names, in menu order: setup's
+// ordering (a stable sort by compare_tool_entries, of each run of equal
+// names the first kept) made on positions, so that the lines are not
+// copied.
+std::vector<std::size_t> menu_rows(const tool_catalogue &names)
 {
-    std::unordered_map<std::string_view, std::size_t> row_of_name;
-    for (std::size_t row = 0; row < menu.size(); ++row)
-        row_of_name.emplace(menu[row].name, row);
-    constexpr std::size_t unknown = -1;
-    std::vector<std::size_t> origins(menu.size(), unknown);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        auto found = row_of_name.find(names[i].name);
-        if (found != row_of_name.end() && origins[found->second] == unknown &&
-            names[i] == menu[found->second])
-            origins[found->second] = i;
-    }
-    return origins;
+    std::vector<std::size_t> rows(names.size());
+    std::iota(rows.begin(), rows.end(), std::size_t{0});
+    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t first, std::size_t second) {
+        return compare_tool_entries(names[first], names[second]) < 0;
+    });
+    auto repeats = std::unique(rows.begin(), rows.end(), [&](std::size_t kept, std::size_t next) {
+        return names[kept].name == names[next].name;
+    });
+    rows.erase(repeats, rows.end());
+    return rows;
 }
 
 // Where an accepted line comes from, and how it ranks in gathering order.
 struct line_origin {
-    std::string place;
+    // The file, as a position in the paths of the files read, and the line.
+    std::size_t file = 0;
+    int number = 0;
+    int piece_index = 0;
     // 0 for the first drop-in directory, 1 for the files named, 2 for the
     // second directory: the order setup reads them in once installed.
     int rank = 1;
@@ -407,7 +410,8 @@ private:
     bool report_line(const description_line &line, const char *place);
     void note_where_found(const description_line &line, const std::string &staged,
                           const char *place);
-    void keep_accepted(const tool_entry &entry, std::string place);
+    void keep_accepted(const walked_file &file, const description_line &line, const char *place);
+    std::string place_of(std::size_t accepted) const;
     void check_translation(const tool_entry &entry, const std::string &translated,
                            const char *place);
     void put_in_gathering_order();
@@ -416,8 +420,8 @@ private:
     void check_direct_translation(const tool_entry &entry, const found_catalogue &catalogue,
                                   const std::string &language, const char *place);
     void report_menu(const tool_catalogue &names, const char *locale);
-    void report_repeated_names(const tool_catalogue &names, const tool_catalogue &menu,
-                               const std::vector<std::size_t> &origins) const;
+    void report_repeated_names(const tool_catalogue &names,
+                               const std::vector<std::size_t> &rows) const;
     // Whether what concerns the accepted lines i and j is reported.
     bool touches_checked(std::size_t i, std::size_t j) const;
 
@@ -446,6 +450,7 @@ private:
     // looked up directly, and where each stands.
     tool_catalogue accepted_;
     std::vector<line_origin> origins_;
+    std::vector<std::string> paths_;
     // Domain and directory pairs (and language) already reported as having
     // no catalogue, a catalogue that root may not trust, or where it is.
     std::set<std::tuple<std::string, std::string, std::string>> missing_catalogues_;
@@ -541,7 +546,7 @@ void check_reporter::line_read(const walked_file &file, const description_line &
     // The report would leave a line out without saying so.
     if (read.verdict == line_verdict::not_held)
         throw std::bad_alloc();
-    std::string place = line_place(file, read);
+    std::string place = line_place(file.path, read.number, read.piece_index);
     if (read.piece_index > 0)
         report_counted_at(out_, place.c_str(),
                           "warning: the line goes on past %zu byte: setup reads this piece as a "
@@ -560,7 +565,7 @@ void check_reporter::line_read(const walked_file &file, const description_line &
         found_fault_ = true;
     if (line.verdict == line_verdict::accepted) {
         note_where_found(line, staged, place.c_str());
-        keep_accepted(line.entry, std::move(place));
+        keep_accepted(file, line, place.c_str());
     }
 }
 
@@ -614,15 +619,27 @@ void check_reporter::note_where_found(const description_line &line, const std::s
 // Translates the name as setup will, in gathering order with its own
 // binding, and keeps the line for the menu. Names looked up directly are
 // kept as they are, and translated for each language at the end.
-void check_reporter::keep_accepted(const tool_entry &entry, std::string place)
+void check_reporter::keep_accepted(const walked_file &file, const description_line &line,
+                                   const char *place)
 {
+    const tool_entry &entry = line.entry;
     tool_entry kept = entry;
     if (!direct_) {
         kept.name = translator_.translate(entry);
-        check_translation(entry, kept.name, place.c_str());
+        check_translation(entry, kept.name, place);
     }
+    // The lines of a file come one after another: its path is kept once.
+    if (paths_.empty() || paths_.back() != file.path)
+        paths_.push_back(file.path);
     accepted_.push_back(std::move(kept));
-    origins_.push_back({std::move(place), rank_, !installed_});
+    origins_.push_back({paths_.size() - 1, line.number, line.piece_index, rank_, !installed_});
+}
+
+// Where the accepted line stands, FILE:LINE.
+std::string check_reporter::place_of(std::size_t accepted) const
+{
+    const line_origin &origin = origins_[accepted];
+    return line_place(paths_[origin.file], origin.number, origin.piece_index);
 }
 
 // A name that stays as it was has no translation for setup to show: say
@@ -702,11 +719,13 @@ void check_reporter::check_direct_translation(const tool_entry &entry,
 // the second directory.
 void check_reporter::put_in_gathering_order()
 {
+    auto by_rank = [](const line_origin &a, const line_origin &b) { return a.rank < b.rank; };
+    if (std::is_sorted(origins_.begin(), origins_.end(), by_rank))
+        return;
     std::vector<std::size_t> order(accepted_.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return origins_[a].rank < origins_[b].rank;
+        return by_rank(origins_[a], origins_[b]);
     });
     tool_catalogue entries;
     std::vector<line_origin> origins;
@@ -746,7 +765,7 @@ tool_catalogue check_reporter::translated_into(const std::string &language)
         const found_catalogue &catalogue =
             direct_translator_.find(entry.locale_dir, entry.text_domain, language);
         if (origins_[i].checked || !options_.with_installed)
-            check_direct_translation(entry, catalogue, language, origins_[i].place.c_str());
+            check_direct_translation(entry, catalogue, language, place_of(i).c_str());
         if (auto translation = direct_translator::translate(catalogue, entry.name))
             entry.name = *translation;
     }
@@ -760,25 +779,25 @@ bool check_reporter::touches_checked(std::size_t i, std::size_t j) const
 
 // Each accepted line that the menu leaves out, with the line whose entry
 // stays under the same name.
-void check_reporter::report_repeated_names(const tool_catalogue &names, const tool_catalogue &menu,
-                                           const std::vector<std::size_t> &origins) const
+void check_reporter::report_repeated_names(const tool_catalogue &names,
+                                           const std::vector<std::size_t> &rows) const
 {
     std::vector<bool> shown(names.size());
     std::unordered_map<std::string_view, std::size_t> origin_of_name;
-    for (std::size_t row = 0; row < menu.size(); ++row) {
-        shown[origins[row]] = true;
-        origin_of_name[menu[row].name] = origins[row];
+    for (std::size_t origin : rows) {
+        shown[origin] = true;
+        origin_of_name[names[origin].name] = origin;
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (shown[i])
             continue;
         auto kept = origin_of_name.find(names[i].name);
         if (kept != origin_of_name.end() && touches_checked(i, kept->second))
-            report_at(out_, origins_[i].place.c_str(),
+            report_at(out_, place_of(i).c_str(),
                       // TRANSLATORS: the repeated name, then the place FILE:LINE of the line
                       // whose tool the menu keeps.
                       R"(warning: not shown: the name "%s" is also that of %s, which stays)",
-                      names[i].name.c_str(), origins_[kept->second].place.c_str());
+                      names[i].name.c_str(), place_of(kept->second).c_str());
     }
 }
 
@@ -789,19 +808,17 @@ void check_reporter::report_menu(const tool_catalogue &names, const char *locale
         print_report_line(out_, "menu in the locale %s: empty", locale);
         return;
     }
-    tool_catalogue menu = names;
-    order_tool_catalogue(menu);
-    std::vector<std::size_t> origins = origins_of_rows(menu, names);
-    report_repeated_names(names, menu, origins);
+    std::vector<std::size_t> rows = menu_rows(names);
+    report_repeated_names(names, rows);
 
     print_report_line(out_, "menu in the locale %s:", locale);
     char label[row_label_size];
-    for (std::size_t row = 0; row < menu.size(); ++row) {
-        format_row_label(menu[row].name.c_str(), label);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        format_row_label(names[rows[row]].name.c_str(), label);
         // TRANSLATORS: the row's number from 1, its text between double quotes
         // as the menu shows it, and the place FILE:LINE of its line.
         print_report_line(out_, "row %zu: \"%s\" from %s", row + 1, label,
-                          origins_[origins[row]].place.c_str());
+                          place_of(rows[row]).c_str());
     }
 }
 
