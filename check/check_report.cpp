@@ -733,7 +733,7 @@ void check_reporter::put_in_gathering_order()
     origins.reserve(order.size());
     for (std::size_t i : order) {
         entries.push_back(std::move(accepted_[i]));
-        origins.push_back(std::move(origins_[i]));
+        origins.push_back(origins_[i]);
     }
     accepted_ = std::move(entries);
     origins_ = std::move(origins);
