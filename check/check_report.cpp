@@ -563,10 +563,10 @@ void check_reporter::line_read(const walked_file &file, const description_line &
         line.verdict = line_verdict::accepted;
     if (report_line(line, place.c_str()))
         found_fault_ = true;
-    if (line.verdict == line_verdict::accepted) {
+    if (line.verdict == line_verdict::accepted || line.verdict == line_verdict::not_executable)
         note_where_found(line, staged, place.c_str());
+    if (line.verdict == line_verdict::accepted)
         keep_accepted(file, line, place.c_str());
-    }
 }
 
 bool check_reporter::report_line(const description_line &line, const char *place)
@@ -600,13 +600,18 @@ bool check_reporter::report_line(const description_line &line, const char *place
     return false;
 }
 
-// For a staged tree, where the program of an accepted command was found.
+// For a staged tree, where the program of a command was found, or that it
+// was looked for there too.
 void check_reporter::note_where_found(const description_line &line, const std::string &staged,
                                       const char *place)
 {
     if (options_.root.empty() || line.entry.command.empty() || line.entry.command.front() != '/')
         return;
-    if (!staged.empty())
+    if (line.verdict == line_verdict::not_executable)
+        // TRANSLATORS: %s is the staged tree, a directory.
+        report_at(out_, place, "note: not found in the staged tree %s either",
+                  options_.root.c_str());
+    else if (!staged.empty())
         // TRANSLATORS: %s is the program's path under the staged tree.
         report_at(out_, place, "note: the program %s is found in the staged tree", staged.c_str());
     else

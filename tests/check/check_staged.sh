@@ -86,6 +86,7 @@ printf '/bin/true|Open\n' > bad/$dropins/open
 chmod 664 bad/$dropins/open
 expect_run "typo" 1 "$check" --root=bad "$installed" <<EOF
 bad$installed:1: ignored: "/usr/sbin/foo-nett" is not executable: No such file or directory
+bad$installed:1: note: not found in the staged tree bad either
 bad$installed:2: accepted: command "/bin/true", name "foo-tools", domain "Foo user accounts", directory "/usr/share/locale"
 bad$installed:2: warning: the domain "Foo user accounts" holds a blank: the fields are probably out of order
 bad$installed:2: note: the program /bin/true is found on the running system
