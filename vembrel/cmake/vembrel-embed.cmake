@@ -107,11 +107,13 @@ function(vembrel_embed target symbol file)
   get_filename_component(file "${file}" ABSOLUTE)
   _vembrel_embed_record(${target} ${symbol} "${file}")
 
-  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
-  if("C" IN_LIST languages)
+  # The languages of the calling directory: one that another project
+  # enables in its own directory (as the tree of vembrel enables C) leaves
+  # this one without its compiler.
+  if(CMAKE_C_COMPILER_LOADED)
     set(extension c)
     set(align_keyword _Alignas)
-  elseif("CXX" IN_LIST languages)
+  elseif(CMAKE_CXX_COMPILER_LOADED)
     set(extension cpp)
     set(align_keyword alignas)
   else()
