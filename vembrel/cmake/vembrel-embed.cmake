@@ -135,6 +135,10 @@ function(vembrel_embed target symbol file)
       # Clang's -Weverything holds alignas against C++98, which this source
       # is never compiled as.
       set(qualifiers "#ifdef __clang__\n#pragma clang diagnostic ignored \"-Wc++98-compat\"\n#endif\n${qualifiers}")
+    else()
+      # Before C11, gcc and clang take _Alignas as an extension, which
+      # -pedantic reports unless the declaration is marked as one.
+      set(qualifiers "#ifdef __GNUC__\n__extension__\n#endif\n${qualifiers}")
     endif()
   endif()
   string(STRIP "${qualifiers}" qualifiers)
