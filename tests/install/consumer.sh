@@ -126,6 +126,10 @@ else
   strangers=$(grep -i -E '^[^#/]*(newt|slang|gtest|intl|msgfmt|quarvel|vembrel)' "$cache" \
     | grep -v -E '^(CONSUMER_|quarvel_(BINARY|SOURCE|IS_TOP_LEVEL)|FETCHCONTENT_)' || true)
   [ -z "$strangers" ] || fail "cache entries of the tree: ${strangers//$'\n'/ }"
+  # Nor does a project in C++ alone get a C compiler enabled by the tree.
+  if [ "$languages" = CXX ] && grep -q '^CMAKE_C_FLAGS:' "$cache"; then
+    fail "the tree enabled C in a project in C++ alone"
+  fi
 fi
 build
 check_programs "the bytes 0 to 255"
