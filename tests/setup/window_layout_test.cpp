@@ -45,10 +45,9 @@ TEST(LayOutWindow, GivesUpEmptyRowsThenFullButtonsOnShortScreens)
         int gap_rows;
         bool compact_buttons;
     } cases[] = {
-        {14, 30, 3, 1, false}, {13, 30, 3, 1, false}, {12, 30, 3, 0, false},
-        {12, 2, 2, 1, false},  {12, 1, 1, 1, false},  {11, 30, 3, 1, true},
-        {10, 30, 3, 1, true},  {10, 1, 1, 0, false},  {9, 30, 3, 0, true},
-        {8, 30, 2, 0, true},   {8, 1, 1, 1, true},    {7, 30, 1, 0, true},
+        {14, 30, 3, 1, false}, {13, 30, 3, 1, false}, {12, 30, 3, 0, false}, {12, 2, 2, 1, false},
+        {12, 1, 1, 1, false},  {11, 30, 3, 1, true},  {10, 30, 3, 1, true},  {10, 1, 1, 0, false},
+        {9, 30, 3, 0, true},   {8, 30, 2, 0, true},   {8, 1, 1, 1, true},    {7, 30, 1, 0, true},
     };
     for (const auto &c : cases) {
         window_layout layout = lay_out_window(c.screen_rows, c.list_length);
