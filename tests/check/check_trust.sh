@@ -38,7 +38,7 @@ msgfmt -o good.mo de.po || fail "msgfmt"
 # A fresh locale directory $work/CASE holding the catalogue, made as
 # root:root 0644 in 0755 directories, then changed by the case's maker.
 fresh() {
-  rm -rf "$work/$1"
+  rm -rf "${work:?}/$1"
   mkdir -p "$work/$1/de/LC_MESSAGES"
   cp good.mo "$work/$1/de/LC_MESSAGES/tools.mo"
 }
