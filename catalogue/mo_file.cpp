@@ -37,6 +37,16 @@ std::string_view order_key(std::string_view original)
     return original.substr(0, original.find('\0'));
 }
 
+bool is_prime(std::size_t number)
+{
+    if (number < 2)
+        return false;
+    for (std::size_t divisor = 2; divisor <= number / divisor; ++divisor)
+        if (number % divisor == 0)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 std::uint32_t mo_file::word(std::size_t offset) const
@@ -95,9 +105,20 @@ mo_problem mo_file::check_hash_table() const
     if (hash % 4 != 0 || hash > size || (size - hash) / 4 < hash_size)
         return mo_problem::hash_table_outside;
     // An entry holds a string's index plus one, or zero for none.
-    for (std::size_t i = 0; i < hash_size; ++i)
-        if (word(hash + i * 4) > count_)
+    bool has_empty_entry = false;
+    for (std::size_t i = 0; i < hash_size; ++i) {
+        std::uint32_t entry = word(hash + i * 4);
+        if (entry > count_)
             return mo_problem::hash_entry_outside;
+        has_empty_entry = has_empty_entry || entry == 0;
+    }
+    // gettext ignores a table of one or two entries. In a larger one it
+    // steps by less than the size until it meets the message or an empty
+    // entry: only a prime size makes it visit every entry, as msgfmt's
+    // tables do, and only an empty entry ends a search for a message
+    // that is not there.
+    if (hash_size > 2 && (!is_prime(hash_size) || !has_empty_entry))
+        return mo_problem::hash_search_endless;
     return mo_problem::none;
 }
 

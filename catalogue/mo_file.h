@@ -23,6 +23,7 @@ enum class mo_problem {
     string_unterminated,  // a string has no NUL at its end
     hash_table_outside,   // the hash table begins or ends outside the file
     hash_entry_outside,   // a hash entry names no string of the file
+    hash_search_endless,  // a search of the hash table might never end
 };
 
 // Larger catalogues are not read: the biggest of a system is well below.

@@ -128,6 +128,16 @@ const spoil_case spoil_cases[] = {
      mo_problem::hash_table_outside},
     {"HashEntryNamingNoString", [](std::string &b) { set_word(b, get_word(b, 24), 99); },
      mo_problem::hash_entry_outside},
+    // gettext searches the hash table until it meets an empty entry, and
+    // visits every entry only when the table's size is prime.
+    {"HashTableWithoutAnEmptyEntry",
+     [](std::string &b) {
+         for (std::uint32_t i = 0; i < get_word(b, 20); ++i)
+             set_word(b, get_word(b, 24) + 4 * i, 1);
+     },
+     mo_problem::hash_search_endless},
+    {"HashTableOfASizeNotPrime", [](std::string &b) { set_word(b, 20, 4); },
+     mo_problem::hash_search_endless},
 };
 
 class SpoiledMoFile : public testing::TestWithParam<spoil_case> {};

@@ -101,6 +101,7 @@ declare -A problems=(
   [offset-past-end]="a string outside the file"
   [string-without-end]="a string without its end"
   [count-too-large]="more strings than the file can hold"
+  [hash-without-empty-entry]="a hash table whose search may never end"
 )
 for spoil in "${mo_malformations[@]}"; do
   fresh "$spoil"

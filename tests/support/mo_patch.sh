@@ -43,6 +43,17 @@ mo_spoil_string-without-end() {
   mo_set_byte "$1" $((offset + length)) 120
 }
 mo_spoil_count-too-large() { mo_set_word "$1" 8 268435456; }
+# Every hash entry names the first string: gettext's search would never
+# meet the empty entry that ends it.
+mo_spoil_hash-without-empty-entry() {
+  local size hash i
+  size=$(mo_word "$1" 20)
+  hash=$(mo_word "$1" 24)
+  for ((i = 0; i < size; i++)); do
+    mo_set_word "$1" $((hash + 4 * i)) 1
+  done
+}
 # The names, for the scripts that source this one.
 # shellcheck disable=SC2034
-mo_malformations=(bad-magic offset-past-end string-without-end count-too-large)
+mo_malformations=(bad-magic offset-past-end string-without-end count-too-large
+  hash-without-empty-entry)
