@@ -133,6 +133,12 @@ bool messages_are_translated()
     return language != "C" && language != "POSIX";
 }
 
+bool catalogues_may_be_read()
+{
+    std::string name = messages_locale_name();
+    return name != "C" && name != "POSIX";
+}
+
 std::string find_message_catalogue(const std::string &dir, const std::string &domain)
 {
     for (const std::string &language : message_languages())
@@ -202,7 +208,7 @@ bool is_absent(const file_judgement &judgement)
 catalogue_judgement judge_message_catalogues(const std::string &dir, const std::string &domain)
 {
     catalogue_judgement judgement;
-    if (!messages_are_translated())
+    if (!catalogues_may_be_read())
         return judgement;
     for (const std::string &path : message_catalogue_candidates(dir, domain)) {
         open_file file;

@@ -14,9 +14,13 @@
 // tried in its normalised form ("UTF-8" as "utf8").
 std::vector<std::string> locale_name_fallbacks(const std::string &locale_name);
 
-// True unless the locale of messages is C or POSIX, in which nothing is
-// translated.
+// True unless the locale of messages is C or POSIX (C.UTF-8 among them),
+// whose names quarvel-check expects no translation of.
 bool messages_are_translated();
+
+// True unless the locale of messages is exactly C or POSIX: gettext reads
+// catalogues in every other, C.UTF-8 included, for it and for LANGUAGE.
+bool catalogues_may_be_read();
 
 // The first catalogue DIR/NAME/LC_MESSAGES/DOMAIN.mo that exists, NAME
 // taken from the languages that messages are looked up in (LANGUAGE, else
@@ -53,7 +57,7 @@ inline bool is_usable(const catalogue_judgement &judgement)
 }
 
 // Judges every catalogue that gettext may read for domain from dir (none
-// where messages are not translated). Each one that exists must be a
+// in the locales C and POSIX). Each one that exists must be a
 // regular file on a real file system that root owns, that neither group
 // nor others may write, with a single name, reached through directories
 // that open_trusted_directory trusts, and whose content mo_file passes.

@@ -95,6 +95,18 @@ expected='tools:1: warning: the names of the domain "tools" stay untranslated: t
 [ "$(warning_for "$untrusted/locale")" = "$expected" ] ||
   fail "below /tmp: the reason differs: $(warning_for "$untrusted/locale")"
 
+# The C.UTF-8 locale is no C: gettext reads its own catalogues, and those
+# of LANGUAGE, which it heeds in every locale but C.
+mkdir -p "$untrusted/locale/C.UTF-8/LC_MESSAGES"
+cp good.mo "$untrusted/locale/C.UTF-8/LC_MESSAGES/tools.mo"
+echo "/bin/true|Backup|tools|$untrusted/locale" > tools
+for language in "" de fr:de; do
+  shown=$(LANGUAGE=$language LANG=C.UTF-8 "$check" tools 2>&1 | grep '^row 1:')
+  [ "$shown" = 'row 1: " Backup " from tools:1' ] ||
+    fail "C.UTF-8, LANGUAGE=$language, below /tmp: untranslated expected, got: $shown"
+done
+rm -rf "$untrusted/locale/C.UTF-8"
+
 # Malformed catalogues, root's own in trusted directories.
 declare -A problems=(
   [bad-magic]="no catalogue's magic number"
