@@ -6,23 +6,14 @@
 #   check_translations.sh FIXTURES   (QUARVEL_CHECK names the program;
 #                                    QUARVEL_TEST_LOCALES the test locales)
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 check=${QUARVEL_CHECK:?QUARVEL_CHECK must name the quarvel-check under test}
 fixtures=$(cd "${1:?usage: check_translations.sh FIXTURES}" && pwd)
 unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
 export LANG=C.UTF-8 LOCPATH=${QUARVEL_TEST_LOCALES:-}
-if ! LC_ALL=de_DE.UTF-8 locale charmap 2>/dev/null | grep -qx UTF-8; then
-  echo "the test locale de_DE.UTF-8 is not available" >&2
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+need_test_locale de_DE
+temporary_directory work
 cd "$work" || exit 1
-failures=0
-
-fail() {
-  printf 'FAIL: %s\n' "$1" >&2
-  failures=$((failures + 1))
-}
 
 # expect_run WHAT STATUS COMMAND... <<REPORT, with $work shown as WORK.
 expect_run() {
@@ -123,5 +114,3 @@ first:1: $accepted "Disk usage", domain "tools-a", directory "WORK/locale"
 menu in the locale de_DE.UTF-8:
 row 1: " Plattenbelegung " from first:1
 EOF
-
-[ "$failures" -eq 0 ]

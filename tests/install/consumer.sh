@@ -5,20 +5,13 @@
 # file's bytes and size, and only the objects of the arrays are rebuilt.
 #   consumer.sh BUILD_DIR GENERATOR C_COMPILER CXX_COMPILER VEMBREL_VERSION LANGUAGE...
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 build_dir=$1 generator=$2 c_compiler=$3 cxx_compiler=$4 vembrel_version=$5
 shift 5
 languages=$(IFS=';'; echo "$*")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+temporary_directory work
 root=$work/root project=$work/project out=$work/build
-failures=0
-
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  failures=$((failures + 1))
-}
-
 DESTDIR=$root cmake --install "$build_dir" --prefix /usr >/dev/null
 cp -r "$here/consumer" "$project"
 
@@ -90,5 +83,3 @@ write_blob < /dev/null
 check_rebuilt "an empty file" arrays
 printf 'x' | write_blob
 check_rebuilt "one byte after the empty file" arrays
-
-[ "$failures" -eq 0 ]

@@ -7,53 +7,26 @@
 # is edited; the program prints the size of logo.png.
 #   makefile_example.sh BUILD_DIR PAGE mandoc|groff C_COMPILER CFLAGS
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 build_dir=$1 page=$2 formatter=$3 c_compiler=$4 cflags=$5
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+fail_context=$formatter
+temporary_directory work
 DESTDIR=$work/root cmake --install "$build_dir" --prefix /usr >/dev/null
 export PATH=$work/root/usr/bin:$PATH
 example=$work/root/usr/share/doc/vembrel/examples/make
-failures=0
-
-fail() {
-  printf 'FAIL: %s: %s\n' "$formatter" "$*" >&2
-  failures=$((failures + 1))
-}
-
 # The page as the reader sees it: plain characters, blanks for tabs.
 case $formatter in
   mandoc) mandoc -T ascii "$page" | col -bx > "$work/page" ;;
   groff) LC_ALL=C.UTF-8 groff -Tutf8 -mandoc -rcR=1 "$page" | col -bx > "$work/page" ;;
-  *) echo "FAIL: no such formatter: $formatter" >&2; exit 1 ;;
+  *) fail_now "no such formatter" ;;
 esac
-
-# The display that holds a line starting with the text $1, without its
-# indentation: the lines around that one that are blank or indented at
-# least as far.
-display_with() {
-  awk -v text="$1" '
-    function indentation(line) { match(line, /^ */); return RLENGTH }
-    { line[NR] = $0 }
-    !found && index($0, text) == indentation($0) + 1 { found = NR }
-    END {
-      if (!found) exit 1
-      depth = indentation(line[found])
-      for (first = found; first > 1; first--)
-        if (line[first - 1] != "" && indentation(line[first - 1]) < depth) break
-      for (last = found; last < NR; last++)
-        if (line[last + 1] != "" && indentation(line[last + 1]) < depth) break
-      while (line[first] == "") first++
-      while (line[last] == "") last--
-      for (i = first; i <= last; i++) print substr(line[i], depth + 1)
-    }' "$work/page"
-}
 
 mkdir "$work/project"
 cd "$work/project"
 for file in logo.h:"/* The bytes of logo.png" logo.c:"/* The array that vembrel" \
     Makefile:"# Builds logo-size"; do
   name=${file%%:*}
-  display_with "${file#*:}" > "$name" || { fail "the page shows no $name"; continue; }
+  display_with "${file#*:}" "$work/page" > "$name" || { fail "the page shows no $name"; continue; }
   cmp -s "$name" "$example/$name" || {
     fail "the page's $name differs from the installed example's:"
     diff -u "$example/$name" "$name" >&2 || true
@@ -78,4 +51,3 @@ check "the installed logo.png"
 sleep 0.02  # past the clock tick of the build, for coarse file timestamps
 printf 'another logo, of another size: \0\377\n' > logo.png
 check "an edited logo.png"
-[ "$failures" -eq 0 ]

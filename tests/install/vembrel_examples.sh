@@ -5,9 +5,9 @@
 # must print the size of logo.png, again after logo.png is edited.
 #   vembrel_examples.sh BUILD_DIR C_COMPILER PROJECT
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 build_dir=$1 c_compiler=$2 project=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+temporary_directory work
 root=$work/root
 DESTDIR=$root cmake --install "$build_dir" --prefix /usr >/dev/null
 export PATH=$root/usr/bin:$PATH
@@ -33,14 +33,13 @@ case $project in
       meson setup --warnlevel=3 --werror build)
     build=(meson compile -C build)
     program=build/logo-size ;;
-  *) echo "FAIL: no such example project: $project" >&2; exit 1 ;;
+  *) fail_now "no such example project: $project" ;;
 esac
 
 run() {
   "$@" > "$work/log" 2>&1 || {
     cat "$work/log" >&2
-    echo "FAIL: $project: $* failed" >&2
-    exit 1
+    fail_now "$project: $* failed"
   }
 }
 
@@ -48,11 +47,8 @@ check() {
   run "${build[@]}"
   local expected seen
   expected="logo.png: $(stat -c %s logo.png) bytes"
-  seen=$("$program") || { echo "FAIL: $project: $1: $program ended with status $?" >&2; exit 1; }
-  [ "$seen" = "$expected" ] || {
-    printf 'FAIL: %s: %s: %s printed "%s", not "%s"\n' "$project" "$1" "$program" "$seen" "$expected" >&2
-    exit 1
-  }
+  seen=$("$program") || fail_now "$project: $1: $program ended with status $?"
+  [ "$seen" = "$expected" ] || fail_now "$project: $1: $program printed \"$seen\", not \"$expected\""
 }
 
 run "${configure[@]}"

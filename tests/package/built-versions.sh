@@ -6,16 +6,9 @@
 #   built-versions.sh DIRECTORY SOURCE_DIR
 # DIRECTORY holds quarvel-setup_*.deb and vembrel_*.deb.
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 dir=$1 source_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  status=1
-}
-
+temporary_directory work
 # The version field of the package NAME in DIRECTORY, which holds one, as
 # contents.sh checks.
 package_version() {
@@ -41,4 +34,3 @@ if [ "$version_line" != "vembrel (ZUNTAR) ${vembrel_version%+*}" ] ||
   [ "${vembrel_version#*+}" != "$changelog_version" ]; then
   fail "the package vembrel has the version \"$vembrel_version\", its program says: $version_line"
 fi
-exit "$status"

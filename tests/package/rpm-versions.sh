@@ -9,19 +9,12 @@
 # DIRECTORY holds quarvel-*.src.rpm, quarvel-setup-*.rpm and vembrel-*.rpm;
 # BUILD_DIR has been configured by CMake.
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 dir=$1 build_dir=$2
 source_rpm=("$dir"/quarvel-[0-9]*.src.rpm)
 setup_rpm=("$dir"/quarvel-setup-[0-9]*.rpm)
 vembrel_rpm=("$dir"/vembrel-[0-9]*.rpm)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  status=1
-}
-
+temporary_directory work
 query() { # PACKAGE-FILE FORMAT
   rpm -qp --queryformat "$2" "$1"
 }
@@ -54,4 +47,3 @@ if [ "$version_line" != "vembrel (ZUNTAR) ${vembrel_version%+*}" ] ||
   fail "the package vembrel has the version \"$vembrel_version\", CMake's project \"$project_version\"," \
     "its program says: $version_line"
 fi
-exit "$status"

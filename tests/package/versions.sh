@@ -6,13 +6,8 @@
 # by debian/rules.
 #   versions.sh SOURCE_DIR PROJECT_VERSION VEMBREL_VERSION
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 source_dir=$1 project_version=$2 vembrel_version=$3
-status=0
-
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  status=1
-}
 
 # A native package: the version is the project's, with no Debian revision.
 first_line=$(head -n 1 "$source_dir/debian/changelog")
@@ -29,4 +24,3 @@ given=$(sed -n 's/^dh_gencontrol .*--package=vembrel -- -v\([^ ]*\)$/\1/p' <<<"$
 [ "$given" = "$vembrel_version+$project_version" ] ||
   fail "debian/rules gives the package vembrel the version \"$given\", not $vembrel_version+$project_version:" \
     "$commands"
-exit "$status"

@@ -11,10 +11,7 @@ harness_begin "$@"
 # pseudo-terminal is bound over it inside the namespace.
 consoles=(/dev/tty[0-9]*)
 console=${consoles[0]}
-if [ ! -e "$console" ]; then
-  echo "no console device node to bind over" >&2
-  exit 77
-fi
+[ -e "$console" ] || skip "no console device node to bind over"
 
 mkdir -p "$harness_dir/etc"
 echo "$(harness_tool env)|Show the environment" > "$harness_dir/etc/tools"
