@@ -9,7 +9,7 @@ check=${QUARVEL_CHECK:?QUARVEL_CHECK must name the quarvel-check under test}
 version=${1:?usage: check_report.sh VERSION}
 unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
 export LANG=C.UTF-8
-temporary_directory work
+work=$(temporary_directory)
 cd "$work" || exit 1
 
 # Compares a run's output (with $work shown as WORK) and status with the

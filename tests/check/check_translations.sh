@@ -12,7 +12,7 @@ fixtures=$(cd "${1:?usage: check_translations.sh FIXTURES}" && pwd)
 unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
 export LANG=C.UTF-8 LOCPATH=${QUARVEL_TEST_LOCALES:-}
 need_test_locale de_DE
-temporary_directory work
+work=$(temporary_directory)
 cd "$work" || exit 1
 
 # expect_run WHAT STATUS COMMAND... <<REPORT, with $work shown as WORK.

@@ -24,7 +24,7 @@ esac
 function=$(sed -n 's/.* -F \([^ ]*\) .*/\1/p' <<<"$registration")
 
 # A directory whose file names would show if files were completed.
-temporary_directory names
+names=$(temporary_directory)
 cd "$names" || exit 1
 touch -- logo.png -h-file --help-file
 

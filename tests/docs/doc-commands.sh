@@ -13,7 +13,7 @@ shift 2
 usage=$("$source_dir/dev" help) || fail_now "./dev help ended with status $?"
 targets=$(cmake --build "$build_dir" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p; s/^\([^ :]*\): .*/\1/p')
 settings=$(sed -n 's/^\([A-Za-z_][A-Za-z0-9_]*\):[A-Z]*=.*/\1/p' "$build_dir/CMakeCache.txt")
-temporary_directory work
+work=$(temporary_directory)
 
 # The indented blocks of a Markdown file, each ended by a line "--".
 blocks() {

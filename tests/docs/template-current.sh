@@ -8,7 +8,7 @@ source "$(dirname "$0")/../support/testlib.sh"
 committed=$1
 target=$2
 shift 2
-temporary_directory work
+work=$(temporary_directory)
 fresh=$work/extracted.pot
 
 "$@" -o "$fresh" || fail_now "xgettext failed"

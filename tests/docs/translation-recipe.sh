@@ -8,7 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../support/testlib.sh"
 page=$1
-temporary_directory work
+work=$(temporary_directory)
 cd "$work"
 mandoc -T ascii "$page" | col -bx > formatted
 

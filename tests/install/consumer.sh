@@ -10,7 +10,7 @@ build_dir=$1 generator=$2 c_compiler=$3 cxx_compiler=$4 vembrel_version=$5
 shift 5
 languages=$(IFS=';'; echo "$*")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-temporary_directory work
+work=$(temporary_directory)
 root=$work/root project=$work/project out=$work/build
 DESTDIR=$root cmake --install "$build_dir" --prefix /usr >/dev/null
 cp -r "$here/consumer" "$project"

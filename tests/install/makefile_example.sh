@@ -10,7 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/../support/testlib.sh"
 build_dir=$1 page=$2 formatter=$3 c_compiler=$4 cflags=$5
 fail_context=$formatter
-temporary_directory work
+work=$(temporary_directory)
 DESTDIR=$work/root cmake --install "$build_dir" --prefix /usr >/dev/null
 export PATH=$work/root/usr/bin:$PATH
 example=$work/root/usr/share/doc/vembrel/examples/make

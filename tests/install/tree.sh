@@ -10,7 +10,7 @@ source_dir=$1 build_dir=$2 generator=$3 vembrel_version=$4
 shift 4
 languages=("$@")
 umask 022
-temporary_directory work
+work=$(temporary_directory)
 # Everything installed, with PREFIX for the prefix without its leading
 # slash; the drop-in directories stay where setup reads them, and the data
 # of the examples where their descriptions name it.

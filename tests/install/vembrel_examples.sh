@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../support/testlib.sh"
 build_dir=$1 c_compiler=$2 project=$3
-temporary_directory work
+work=$(temporary_directory)
 root=$work/root
 DESTDIR=$root cmake --install "$build_dir" --prefix /usr >/dev/null
 export PATH=$root/usr/bin:$PATH

@@ -8,7 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../support/testlib.sh"
 dir=$1 source_dir=$2
-temporary_directory work
+work=$(temporary_directory)
 # The version field of the package NAME in DIRECTORY, which holds one, as
 # contents.sh checks.
 package_version() {

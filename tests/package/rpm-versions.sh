@@ -14,7 +14,7 @@ dir=$1 build_dir=$2
 source_rpm=("$dir"/quarvel-[0-9]*.src.rpm)
 setup_rpm=("$dir"/quarvel-setup-[0-9]*.rpm)
 vembrel_rpm=("$dir"/vembrel-[0-9]*.rpm)
-temporary_directory work
+work=$(temporary_directory)
 query() { # PACKAGE-FILE FORMAT
   rpm -qp --queryformat "$2" "$1"
 }

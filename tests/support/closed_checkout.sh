@@ -10,7 +10,7 @@ source "$(dirname "$0")/testlib.sh"
 source_dir=$1 build_dir=$2 c_compiler=$3 cxx_compiler=$4 sanitize=$5
 [ "$(id -u)" -eq 0 ] || skip "needs root: only root can run a program as another user"
 
-temporary_directory closed
+closed=$(temporary_directory)
 clone=$closed/clone
 mkdir "$clone"
 # The tree without its builds: those beside it, and this one wherever it lies.

@@ -79,7 +79,7 @@ harness_begin() {
   : "${SETUP_VERSION:?SETUP_VERSION must give the version of the setup under test}"
   if [ "${1:-}" = --no-namespace ]; then
     shift
-    temporary_directory harness_dir
+    harness_dir=$(temporary_directory)
   else
     harness_check_host_after "$@"
     private_mounts_enter "$@"
@@ -117,10 +117,11 @@ harness_check_host_after() {
 harness_host_state() {
   find "$harness_etc" /usr/share/quarvel -printf '%p %M %s\n' 2>&1
   local language
-  for language in $(sed 's/#.*//' "$harness_languages"); do
+  while read -r language; do
+    [ -n "$language" ] || continue
     stat -c '%n %A' "/usr/share/locale/$language" "/usr/share/locale/$language/LC_MESSAGES" 2>&1
     stat -c '%n %A %s' "/usr/share/locale/$language/LC_MESSAGES/setup.mo" 2>&1
-  done
+  done < <(sed 's/#.*//' "$harness_languages" | tr -s ' \t' '\n')
 }
 
 # A sanitized setup writes its reports to files instead of standard error,

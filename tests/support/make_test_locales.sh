@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the locales that the tool menu tests run under into a private
-# directory, for use through LOCPATH. Exits 77 (skipped) where this system
-# lacks the locale sources.
+# Builds the locales that the tests switch to into a private directory,
+# for use through LOCPATH. Exits 77 (skipped) where this system lacks the
+# locale sources.
 set -u
 source "$(dirname "$0")/testlib.sh"
 dir=$1

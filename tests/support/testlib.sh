@@ -11,9 +11,9 @@
 #   need_test_locale NAME         skips the script unless the locale
 #                                 NAME.UTF-8, made by make_test_locales.sh
 #                                 into QUARVEL_TEST_LOCALES, can be loaded
-#   temporary_directory VARIABLE  makes a directory and names it in
-#                                 VARIABLE; it goes, with all it holds,
-#                                 when the script exits
+#   temporary_directory           makes a directory and prints its path;
+#                                 it goes, with all it holds, when the
+#                                 script exits
 #   at_exit COMMAND [ARG...]      runs the command when the script exits,
 #                                 the last one given first
 #   display_with TEXT FILE        prints the display of FILE, a formatted
@@ -30,6 +30,9 @@
 failures=0
 fail_context=''
 testlib_exit_commands=()
+# The temporary directories carry the script's process ID, which its
+# subshells share, so that the script finds at exit those they made.
+testlib_temporary=${TMPDIR:-/tmp}/test.$$
 
 fail() {
   printf 'FAIL: %s%s\n' "${fail_context:+$fail_context: }" "$*" >&2
@@ -60,10 +63,7 @@ need_test_locale() {
 }
 
 temporary_directory() {
-  local made
-  made=$(mktemp -d) || fail_now "cannot make a temporary directory"
-  at_exit rm -rf "$made"
-  printf -v "$1" '%s' "$made"
+  mktemp -d "$testlib_temporary.XXXXXX" || fail_now "cannot make a temporary directory"
 }
 
 # The trap is set again each time, as a library sourced meanwhile may
@@ -78,6 +78,7 @@ testlib_exit() {
   for ((i = ${#testlib_exit_commands[@]} - 1; i >= 0; i--)); do
     eval "${testlib_exit_commands[i]}" || true
   done
+  rm -rf "$testlib_temporary".*
   if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed" >&2
     exit 1
