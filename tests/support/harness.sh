@@ -28,9 +28,10 @@
 #
 # Failures are noted, and the test's status made, by testlib.sh, whose
 # functions the tests may call too. A wait that times out fails the test:
-# after $terminal_timeout seconds, HARNESS_TIMEOUT or else 15. The functions of scripts/terminal.sh act on
-# the same terminal: terminal_wait_for waits without failing the test, and
-# terminal_end ends the terminal under the command.
+# after $terminal_timeout seconds, HARNESS_TIMEOUT or else 15. The
+# functions of scripts/terminal.sh act on the same terminal:
+# terminal_wait_for waits without failing the test, and terminal_end ends
+# the terminal under the command.
 # The test runs as root (in a user namespace of its own where started by
 # another user) and is skipped, with status 77, where that cannot be. A
 # report of a sanitized setup fails the test.
