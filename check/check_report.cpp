@@ -179,6 +179,9 @@ void description_check::check_directory(const std::string &directory, bool missi
         int reason = errno;
         if (reason != ENOENT || missing_is_fault)
             found_fault_ = true;
+        // TRANSLATORS: each line of the report begins with its place and a verdict
+        // (accepted, ignored, passed over, warning, ...) before a colon; "setup"
+        // is the name of the program, keep it. %s is the system's reason.
         report_at(out_, directory.c_str(), "directory not read: %s", std::strerror(reason));
         return;
     }
@@ -204,6 +207,7 @@ void description_check::check_file(const std::string &path, const std::string &n
         if (std::strcmp(mark, "/.") == 0)
             report_at(out_, path.c_str(), "passed over: the name begins with a dot");
         else
+            // TRANSLATORS: %s is the mark in the name, such as ".dpkg-old" or "~".
             report_at(out_, path.c_str(), R"(passed over: the name contains "%s")", mark);
         return;
     }
@@ -241,10 +245,12 @@ void description_check::report_unread_file(const std::string &path, file_verdict
             report_at(out_, place, "passed over: not a regular file");
         break;
     case file_verdict::not_owned_by_root:
+        // TRANSLATORS: %u is the number of the user who owns the file.
         report_at(out_, place, "passed over: owned by user ID %u, not by root",
                   static_cast<unsigned>(status.st_uid));
         break;
     case file_verdict::writable_by_others:
+        // TRANSLATORS: %04o is the file's mode in octal, such as 0664.
         report_at(out_, place, "passed over: its mode %04o lets group or others write it",
                   static_cast<unsigned>(status.st_mode & 07777));
         break;
@@ -319,10 +325,13 @@ void description_check::report_not_executable(const tool_entry &entry, const std
     const std::string &command = entry.command;
     std::string program = command_program_part(command);
     if (program.empty())
+        // TRANSLATORS: the command, then the system's reason.
         report_at(out_, place.c_str(), R"(ignored: "%s" is not executable: %s)", command.c_str(),
                   execute_refusal(command));
     else
         report_at(out_, place.c_str(),
+                  // TRANSLATORS: the command, the text before its first blank or tab, and
+                  // the system's reason.
                   R"(ignored: neither "%s" nor its program part "%s" is executable: %s)",
                   command.c_str(), program.c_str(), execute_refusal(program));
     warn_if_relative(command, place);
@@ -343,6 +352,8 @@ void description_check::report_accepted(const description_line &line, const std:
 {
     const tool_entry &entry = line.entry;
     const char *at = place.c_str();
+    // TRANSLATORS: a line that describes a tool: its command line, its name
+    // as translated, its message domain and the directory of its catalogues.
     report_at(out_, at, R"(accepted: command "%s", name "%s", domain "%s", directory "%s")",
               entry.command.c_str(), entry.name.c_str(), entry.text_domain.c_str(),
               entry.locale_dir.c_str());
@@ -373,6 +384,7 @@ void description_check::check_translation(std::size_t index, const std::string &
         return;
     std::string catalogue = find_message_catalogue(entry.locale_dir, entry.text_domain);
     if (!catalogue.empty())
+        // TRANSLATORS: the tool's name, then the path of the catalogue file.
         report_at(out_, place.c_str(), R"(warning: "%s" is not translated by %s)",
                   entry.name.c_str(), catalogue.c_str());
     else if (missing_catalogues_.emplace(entry.text_domain, entry.locale_dir).second)
@@ -399,6 +411,8 @@ void description_check::report_repeated_names()
         auto kept = shown_by_name.find(translated_names_[i]);
         if (kept != shown_by_name.end())
             report_at(out_, places_[i].c_str(),
+                      // TRANSLATORS: the repeated name, then the place FILE:LINE of the line
+                      // whose tool the menu keeps.
                       R"(warning: not shown: the name "%s" is also that of %s, which stays)",
                       translated_names_[i].c_str(), places_[kept->second].c_str());
     }
@@ -409,6 +423,7 @@ void description_check::report_menu(FILE *out)
     out_ = out;
     const char *locale = std::setlocale(LC_MESSAGES, nullptr);
     if (menu_.empty()) {
+        // TRANSLATORS: %s is the name of a locale, such as "de_DE.UTF-8".
         print_translated(out_, "menu in the locale %s: empty\n", locale);
         return;
     }
@@ -419,6 +434,8 @@ void description_check::report_menu(FILE *out)
     char label[row_label_size];
     for (std::size_t row = 0; row < menu_.size(); ++row) {
         format_row_label(menu_[row].name.c_str(), label);
+        // TRANSLATORS: the row's number from 1, its text between double quotes
+        // as the menu shows it, and the place FILE:LINE of its line.
         print_translated(out_, "row %zu: \"%s\" from %s\n", row + 1, label,
                          places_[std::stoul(menu_[row].command)].c_str());
     }

@@ -26,7 +26,13 @@ private_mounts_enter() {
     unset PRIVATE_MOUNTS_INSIDE
     private_mounts_scratch=$(mktemp -d)
     mount -t tmpfs private-mounts "$private_mounts_scratch"
-    trap private_mounts_cleanup EXIT
+    # A test script leaves its exit to the test library, which runs the
+    # cleanup among its own.
+    if declare -F at_exit > /dev/null; then
+      at_exit private_mounts_cleanup
+    else
+      trap private_mounts_cleanup EXIT
+    fi
     return 0
   fi
   local namespace=(unshare --mount --propagation private)

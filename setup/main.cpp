@@ -16,10 +16,13 @@ int main()
 
     // Checked only now, so that the message is translated.
     if (getuid() != 0)
+        // TRANSLATORS: "setup" is the name of the program; keep it.
         fatal_error("\nERROR - You must be root to run setup.\n");
 
     tool_catalogue catalogue = load_tool_catalogue();
     if (catalogue.empty())
+        // TRANSLATORS: the two %s are the drop-in directories, /etc/quarvel.d
+        // and /usr/share/quarvel/quarvel.d, in this order.
         fatal_error("\nERROR - No tool descriptions found in %s or %s.\n", drop_in_directories[0],
                     drop_in_directories[1]);
 

@@ -89,8 +89,15 @@ int title_columns_that_fit(int screen_columns)
 std::string help_line_that_fits(int screen_columns)
 {
     const char *help = dcgettext(
-        nullptr, "    <Tab>/<Alt-Tab> between elements  |    Use <Enter> to edit a selection",
-        LC_MESSAGES);
+        nullptr,
+        // TRANSLATORS: the key help along the bottom of the screen, on one
+        // line of at most 80 columns: four blanks, the keys that move between
+        // elements, two blanks, "|", four blanks, what Enter does. Keep the key
+        // names <Tab>, <Alt-Tab> and <Enter>, or write them as keyboards of the
+        // language label them. "Edit a selection" means acting on the chosen
+        // row or button: Enter runs the tool or presses the button. Say what
+        // the English says, not "change which row is chosen".
+        "    <Tab>/<Alt-Tab> between elements  |    Use <Enter> to edit a selection", LC_MESSAGES);
     std::string line = cut_to_columns(help, screen_columns);
     if (help[line.size()] != '\0')
         line = cut_to_columns(help, screen_columns - 1);
@@ -104,6 +111,11 @@ void draw_screen_lines(int screen_columns)
     newtCls();
     newtPushHelpLine(help_line_that_fits(screen_columns).c_str());
 
+    // TRANSLATORS: the top line of the screen, at most 80 bytes (not
+    // characters) once %-28s is filled in: %-28s is the version, such as
+    // "1.19.11", padded with blanks to 28 bytes. Keep "%-28s" and the 28 bytes
+    // that follow it, " (C) 2026 Quarvel developers", exactly as they are,
+    // and shorten the title in front (at most 24 bytes) instead.
     const char *english = gettext_noop("Text Mode Setup Utility %-28s (C) 2026 Quarvel developers");
     char root_line[root_line_size];
     if (!format_root_line(root_line, translated_format(english), program_version))
@@ -115,6 +127,8 @@ void take_screen(int screen_columns)
 {
     if (newtInit() != 0) {
         newtFinished();
+        // TRANSLATORS: the error messages of setup keep the empty line in
+        // front and the line feed at the end; "ERROR" may be translated.
         fatal_error("\nERROR - Cannot set up the screen.\n");
     }
     draw_screen_lines(screen_columns);
@@ -131,7 +145,10 @@ struct button_labels {
 // where it needs it, and the other one what is left.
 button_labels fitted_button_labels(int grid_columns)
 {
+    // TRANSLATORS: the two buttons under the list share one line of the
+    // window, so keep both labels short; the button "Quit" leaves the menu.
     const char *quit = dcgettext(nullptr, "Quit", LC_MESSAGES);
+    // TRANSLATORS: the button that runs the tool of the chosen row.
     const char *run = dcgettext(nullptr, "Run Tool", LC_MESSAGES);
     int room = grid_columns - (5 + 1 + 5);
     int quit_needs = display_columns(cut_to_columns(quit, room).c_str());
@@ -167,6 +184,7 @@ menu_window open_window(newtComponent listbox, screen_size size)
     newtGridSetField(window.grid, 0, 0, NEWT_GRID_COMPONENT, listbox, 1, 0, 1, 0, NEWT_ANCHOR_TOP,
                      0);
     newtGridSetField(window.grid, 0, 1, NEWT_GRID_SUBGRID, buttons, 0, 1, 0, 0, NEWT_ANCHOR_TOP, 0);
+    // TRANSLATORS: the title of the window that holds the list of tools.
     std::string title = cut_to_columns(dcgettext(nullptr, "Choose a Tool", LC_MESSAGES),
                                        title_columns_that_fit(size.columns));
     newtGridWrappedWindow(window.grid, title.data());
@@ -250,6 +268,16 @@ form_end end_of_run(const newtExitStruct &end, const menu_window &window)
     return form_end::run_tool;
 }
 
+// The translation of text in a message context, looked up as pgettext
+// does: gettext keeps the context in front of the text, joined by the
+// byte 4. Without a translation the text itself serves.
+const char *translated_in_context(const char *context, const char *text)
+{
+    std::string key = std::string(context) + '\004' + text;
+    const char *translation = dcgettext(nullptr, key.c_str(), LC_MESSAGES);
+    return translation == key.c_str() ? text : translation;
+}
+
 // Says, in a window with an OK button, why a tool could not be started:
 // on one line where the screen is wide enough (newtWinMessage would wrap
 // it at 35 columns). Besides the text, a screen row holds the window's
@@ -257,6 +285,9 @@ form_end end_of_run(const newtExitStruct &end, const menu_window &window)
 void report_failed_start(int error)
 {
     char text[1024];
+    // TRANSLATORS: shown in a window when no process could be started for
+    // the tool's shell; %s is the system's reason, such as "Resource
+    // temporarily unavailable".
     std::snprintf(text, sizeof text, translated_format("Cannot run the tool: %s"),
                   std::strerror(error));
     int columns = 0;
@@ -265,12 +296,17 @@ void report_failed_start(int error)
     constexpr int columns_besides_text = 2 + 2 + 1;
     int width = std::max(1, std::min(display_columns(text), columns - columns_besides_text));
     newtComponent message = newtTextboxReflowed(-1, -1, text, width, 0, 0, 0);
+    // TRANSLATORS: the button that closes that window.
     newtComponent ok_button = newtButton(-1, -1, dcgettext(nullptr, "OK", LC_MESSAGES));
 
     newtGrid grid = newtCreateGrid(1, 2);
     newtGridSetField(grid, 0, 0, NEWT_GRID_COMPONENT, message, 0, 0, 0, 0, NEWT_ANCHOR_LEFT, 0);
     newtGridSetField(grid, 0, 1, NEWT_GRID_COMPONENT, ok_button, 0, 1, 0, 0, 0, 0);
-    newtGridWrappedWindow(grid, dcgettext(nullptr, "Run Tool", LC_MESSAGES));
+    // TRANSLATORS: the title of the window that says why a tool could not
+    // be started; the same words as the button "Run Tool" in English, but a
+    // title, which some languages word otherwise.
+    std::string title = translated_in_context("window title", "Run Tool");
+    newtGridWrappedWindow(grid, title.data());
     newtComponent form = newtForm(nullptr, nullptr, 0);
     newtFormAddComponents(form, message, ok_button, nullptr);
     newtRunForm(form);

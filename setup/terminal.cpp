@@ -17,13 +17,16 @@ void require_screen_terminal()
         fatal_error("\nERROR - Standard output is not a terminal.\n");
     const char *type = std::getenv("TERM");
     if (type == nullptr || *type == '\0')
+        // TRANSLATORS: TERM is the name of an environment variable; keep it.
         fatal_error("\nERROR - No terminal type is set in TERM.\n");
     switch (load_terminal_type(type)) {
     case 0:
         return;
     case -2:
+        // TRANSLATORS: %s is the terminal type that TERM names, such as "dumb".
         fatal_error("\nERROR - The terminal type %s cannot show the menu.\n", type);
     default:
+        // TRANSLATORS: %s is the terminal type that TERM names.
         fatal_error("\nERROR - Unknown terminal type %s.\n", type);
     }
 }

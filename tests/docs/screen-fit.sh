@@ -2,8 +2,8 @@
 # Looked up in one language's compiled catalogue, as setup looks them up, the
 # texts of setup fit its 80x24 screen: the root line, filled with the version,
 # within 80 columns and within the 80 bytes that setup keeps of it; the help
-# line within 80 columns; the two buttons side by side and the window title
-# within the window; and no line of any text wider than the screen.
+# line within 80 columns; the two buttons side by side and the window titles
+# within their windows; and no line of any text wider than the screen.
 #   screen-fit.sh LOCALE-DIR LL setup.pot VERSION
 set -u
 source "$(dirname "$0")/../support/testlib.sh"
@@ -16,9 +16,9 @@ run_button='Run Tool'
 quit_button='Quit'
 window_title='Choose a Tool'
 
-translate() {
+translate() { # MSGID [CONTEXT]
   env -i LC_ALL=C.UTF-8 LANGUAGE="$lang" TEXTDOMAINDIR="$locale_dir" \
-    gettext -d setup -- "$1"
+    gettext -d setup ${2:+--context="$2"} -- "$1"
 }
 columns() { printf '%s\n' "$1" | LC_ALL=C.UTF-8 wc -L; }
 bytes() { printf '%s' "$1" | wc -c; }
@@ -60,3 +60,7 @@ root=$(printf "${text[$root_line]}" "$version")
 run=$(columns "${text[$run_button]}") quit=$(columns "${text[$quit_button]}")
 [ $((run + 5 + 1 + quit + 5 + 3)) -le 80 ] || fail "buttons too wide: ${text[$run_button]} ${text[$quit_button]}"
 [ $(($(columns "${text[$window_title]}") + 4)) -le 80 ] || fail "window title too wide"
+# The window that says why a tool could not be started has a title of its
+# own, looked up in a context.
+failure_title=$(translate "$run_button" "window title")
+[ $(($(columns "$failure_title") + 4)) -le 80 ] || fail "failure window title too wide"

@@ -47,11 +47,13 @@ expected_entries() {
 drwxr-xr-x etc/quarvel.d
 drwxr-xr-x usr/share/quarvel/quarvel.d
 -rwxr-xr-x usr/share/quarvel/examples/show
--rw-r--r-- usr/share/quarvel/examples/locale/de/LC_MESSAGES/quarvel-examples.mo
 LIST
   local language
   for language in "${languages[@]}"; do
     echo "-rw-r--r-- PREFIX/share/locale/$language/LC_MESSAGES/setup.mo"
+  done
+  grep -v '^#' "$source_dir/examples/po/LINGUAS" | while read -r language; do
+    echo "-rw-r--r-- usr/share/quarvel/examples/locale/$language/LC_MESSAGES/quarvel-examples.mo"
   done
 }
 

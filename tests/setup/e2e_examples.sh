@@ -4,7 +4,7 @@
 # under /usr/share/quarvel/examples, and the example files copied into
 # /etc/quarvel.d as an administrator would, owned by root with mode 0644.
 # setup then lists every example tool, runs one, and shows the example in
-# its own message domain translated in German.
+# their own message domain translated in German.
 #   e2e_examples.sh BUILD_DIR
 source "$(dirname "$0")/../support/harness.sh"
 build_dir=$1
@@ -36,8 +36,8 @@ described_tools() {
 }
 mapfile -t names < <(described_tools | cut -f1)
 [ "${#names[@]}" -ge 2 ] || harness_fail "the installed examples describe ${#names[@]} tools"
-own_domain=$(described_tools | awk -F'\t' '$2 == "quarvel-examples" { print $1 }')
-[ -n "$own_domain" ] || harness_fail "no example names the domain quarvel-examples"
+[ "$(described_tools | cut -f2 | sort -u)" = quarvel-examples ] ||
+  harness_fail "not every example names the domain quarvel-examples"
 
 # The text of each row of the window, without the frame and the blanks.
 rows() {
@@ -60,17 +60,17 @@ harness_keys Tab Tab Enter
 harness_wait_for_exit
 harness_expect "status after Quit" "$(harness_status)" 0
 
-# In German, the name of the domain quarvel-examples comes from the
-# installed catalogue, and the other names stay as they are.
-german=$(env -i LOCPATH="$QUARVEL_TEST_LOCALES" LANG=de_DE.UTF-8 \
-  TEXTDOMAINDIR=/usr/share/quarvel/examples/locale gettext -d quarvel-examples -- "$own_domain")
-[ "$german" != "$own_domain" ] ||
-  harness_fail "the installed catalogue does not translate \"$own_domain\""
-harness_start env LOCPATH="$QUARVEL_TEST_LOCALES" LANG=de_DE.UTF-8 "$setup"
-harness_wait_for "$german"
+# In German, every name comes from the installed catalogue of the domain.
+declare -A german
 for name in "${names[@]}"; do
-  [ "$name" = "$own_domain" ] && continue
-  harness_expect "listed in German: $name" "$(listed "$name")" 1
+  german[$name]=$(env -i LOCPATH="$QUARVEL_TEST_LOCALES" LANG=de_DE.UTF-8 \
+    TEXTDOMAINDIR=/usr/share/quarvel/examples/locale gettext -d quarvel-examples -- "$name")
+  [ "${german[$name]}" != "$name" ] ||
+    harness_fail "the installed catalogue does not translate \"$name\""
 done
-harness_expect "listed in German: $german" "$(listed "$german")" 1
-harness_expect "English name in German" "$(listed "$own_domain")" 0
+harness_start env LOCPATH="$QUARVEL_TEST_LOCALES" LANG=de_DE.UTF-8 "$setup"
+harness_wait_for "${german[${names[0]}]}"
+for name in "${names[@]}"; do
+  harness_expect "listed in German: ${german[$name]}" "$(listed "${german[$name]}")" 1
+  harness_expect "English name in German: $name" "$(listed "$name")" 0
+done

@@ -43,8 +43,9 @@
 # lie under a directory that nobody but its owner can enter.
 #
 # Before and after the test, the harness compares on the host only what a
-# test could change there: the drop-in directories, /usr/share/quarvel, and
-# the directories and catalogues of setup of the languages in po/LINGUAS.
+# test could change there: the drop-in directories, /usr/share/quarvel,
+# /usr/share/doc/quarvel-setup, and the directories and catalogues of setup
+# of the languages in po/LINGUAS.
 #
 # With QUARVEL_SKIP_SYSTEM_TESTS=1, as in a package build, where neither
 # root nor a terminal can be counted on, every such test is skipped.
@@ -112,11 +113,12 @@ harness_check_host_after() {
 }
 
 # What a test could change on the host, were its namespace to leak: its
-# fixtures go into the drop-in directories and /usr/share/quarvel, its
-# catalogues into /usr/share/locale/LL/LC_MESSAGES. Nothing else is looked
+# fixtures go into the drop-in directories, /usr/share/quarvel and
+# /usr/share/doc/quarvel-setup, its catalogues into
+# /usr/share/locale/LL/LC_MESSAGES. Nothing else is looked
 # at, so that a package installed meanwhile changes nothing here.
 harness_host_state() {
-  find "$harness_etc" /usr/share/quarvel -printf '%p %M %s\n' 2>&1
+  find "$harness_etc" /usr/share/quarvel /usr/share/doc/quarvel-setup -printf '%p %M %s\n' 2>&1
   local language
   while read -r language; do
     [ -n "$language" ] || continue
@@ -167,14 +169,11 @@ harness_check_sanitizer_reports() {
   done
 }
 
-# The test's status comes from testlib.sh, which removes a harness
-# directory made outside the namespace.
+# The test's status comes from testlib.sh, which then removes the
+# namespace's scratch directory or the harness directory made without one.
 harness_end() {
   terminal_end
   harness_check_sanitizer_reports
-  if [ -n "${private_mounts_scratch:-}" ]; then
-    private_mounts_cleanup
-  fi
 }
 
 harness_drop_ins() {
