@@ -1,71 +1,148 @@
 #!/usr/bin/env bash
-# What an embedded file costs the C compiler: vembrel's time on 8 MiB of
-# random bytes, then the time and peak memory of compiling its array with
-# gcc -c, beside the same bytes written as one string literal, taken in by
-# ld -r -b binary, and by .incbin in an assembler file. The figures in
-# vembrel(1) come from here. Measures; sets no goal.
+# What an embedded file costs the build: for random inputs of 1, 8 and
+# 32 MiB, vembrel's own time, then the time and peak memory of compiling
+# its array with gcc and clang, as C and as C++, beside the same bytes as
+# one string literal, taken in by .incbin, by ld -r -b binary and by
+# objcopy -I binary (GNU and LLVM). Then the section that each form puts
+# the bytes in, plainly and with const, and whether the compilers here have
+# #embed. The figures in vembrel(1) come from here. Measures; sets no goal.
 #
 #   bench/compiler_cost.sh BUILD_DIR
 #
-# CC names the compiler (gcc by default); BENCH_REPETITIONS (default 5)
-# runs of vembrel.
+# BENCH_SIZES_MIB (default "1 8 32") the input sizes; BENCH_COMPILERS
+# (default "gcc clang") the C compilers, each with its C++ compiler (g++,
+# clang++); BENCH_REPETITIONS (default 5) runs of vembrel. Every compile
+# runs once: at 32 MiB one takes a minute and several GiB.
 set -euo pipefail
 export LC_ALL=C
 source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 
-build_dir=${1:?usage: bench/compiler_cost.sh BUILD_DIR}
+build_dir=$(cd "${1:?usage: bench/compiler_cost.sh BUILD_DIR}" && pwd)
 vembrel=$build_dir/vembrel/vembrel
-cc=${CC:-gcc}
+read -r -a sizes <<< "${BENCH_SIZES_MIB:-1 8 32}"
+read -r -a compilers <<< "${BENCH_COMPILERS:-gcc clang}"
 repetitions=${BENCH_REPETITIONS:-5}
-size=$((8 * 1024 * 1024))
 
-[ -x "$vembrel" ] || { echo "compiler_cost.sh: no $vembrel; build first" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "compiler_cost.sh: /usr/bin/time is missing (Debian package time)" >&2; exit 1; }
+die() { echo "compiler_cost.sh: $*" >&2; exit 1; }
+[ -x "$vembrel" ] || die "no $vembrel; build first"
+[ -x /usr/bin/time ] || die "/usr/bin/time is missing (Debian package time)"
+for tool in "${compilers[@]}" ld objcopy objdump; do
+  command -v "$tool" > /dev/null || die "$tool is missing"
+done
+# The C++ compiler that goes with a C compiler.
+cxx_of() { case $1 in gcc*) echo "g++${1#gcc}" ;; clang*) echo "clang++${1#clang}" ;; *) echo c++ ;; esac; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/compiler-cost.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-head -c "$size" /dev/urandom > "$work/input"
-
-run_vembrel() { "$vembrel" blob < "$work/input" > "$work/array.c"; }
-vembrel_times=()
-for ((i = 0; i < repetitions; i++)); do
-  vembrel_times+=("$(time_of run_vembrel)")
-done
-
-# The same bytes as one string literal of octal escapes, filling the
-# array exactly, so that C drops the terminating NUL.
-{
-  printf 'unsigned char blob[%d] = "' "$size"
-  od -An -v -to1 -w"$size" "$work/input" | tr -d '\n' | tr ' ' '\134'
-  printf '";\n'
-} > "$work/string.c"
-
-printf '\t.section .rodata\n\t.global blob\nblob:\n\t.incbin "input"\n' > "$work/incbin.s"
+cd "$work"
 
 # Runs a command in the work directory; prints its wall time in seconds
 # and its peak resident memory in KiB.
 cost_of() {
-  (cd "$work" && /usr/bin/time -f '%e %M' -o cost "$@")
-  cat "$work/cost"
+  /usr/bin/time -f '%e %M' -o cost "$@" > /dev/null
+  cat cost
 }
-read -r array_seconds array_kib < <(cost_of "$cc" -c -o array.o array.c)
-read -r string_seconds string_kib < <(cost_of "$cc" -c -o string.o string.c)
-read -r ld_seconds ld_kib < <(cost_of ld -r -b binary -o binary.o input)
-read -r incbin_seconds incbin_kib < <(cost_of "$cc" -c -o incbin.o incbin.s)
-cmp -s <(objcopy -O binary -j .data "$work/array.o" /dev/stdout) \
-  <(objcopy -O binary -j .data "$work/string.o" /dev/stdout) \
-  || { echo "compiler_cost.sh: the array and the string literal hold different bytes" >&2; exit 1; }
+# Prints one line of figures: what was measured, seconds, peak MiB.
+report() {
+  local what=$1 seconds kib
+  shift
+  read -r seconds kib < <(cost_of "$@")
+  printf '  %-34s %7.2f s, peak %5.0f MiB\n' "$what" "$seconds" "$((kib / 1024))"
+}
 
-echo "$(basename "$cc"): $("$cc" --version | head -n 1)"
-awk -v v="$(printf '%s\n' "${vembrel_times[@]}" | median)" \
-  -v as="$array_seconds" -v ak="$array_kib" -v ss="$string_seconds" -v sk="$string_kib" \
-  -v ls="$ld_seconds" -v lk="$ld_kib" -v is="$incbin_seconds" -v ik="$incbin_kib" 'BEGIN {
-    printf "8 MiB of random bytes\n"
-    printf "  vembrel:                     %6.2f s\n", v
-    printf "  cc -c on the array:          %6.2f s, peak %5.0f MiB\n", as, ak / 1024
-    printf "  cc -c on one string literal: %6.2f s, peak %5.0f MiB\n", ss, sk / 1024
-    printf "  ld -r -b binary:             %6.2f s, peak %5.0f MiB\n", ls, lk / 1024
-    printf "  cc -c on .incbin:            %6.2f s, peak %5.0f MiB\n", is, ik / 1024
-    printf "  the array takes %.0f times the time and %.1f times the memory of the string\n", \
-      as / ss, ak / sk
-  }'
+# The bytes of section SECTION of an object file, to compare forms by.
+section_bytes() { objcopy -O binary -j "$2" "$1" /dev/stdout; }
+
+# The section that holds SYMBOL in an object file.
+section_of() { objdump -t "$1" | awk -v symbol="$2" '$NF == symbol { print $(NF - 2); exit }'; }
+
+# The forms, written from the input file "input".
+write_forms() {
+  local size=$1
+  "$vembrel" blob < input > array.c
+  cp array.c array.cpp
+  { printf 'const '; cat array.c; } > const_array.c
+  # One string literal of octal escapes, filling the array exactly, so
+  # that C drops the terminating NUL.
+  {
+    printf 'unsigned char blob[%d] = "' "$size"
+    od -An -v -to1 -w"$size" input | tr -d '\n' | tr ' ' '\134'
+    printf '";\n'
+  } > string.c
+  printf '\t.section .rodata\n\t.global blob\nblob:\n\t.incbin "input"\n\t.section .note.GNU-stack, "", %%progbits\n' > incbin.s
+}
+
+for mib in "${sizes[@]}"; do
+  size=$((mib * 1024 * 1024))
+  head -c "$size" /dev/urandom > input
+  write_forms "$size"
+  run_vembrel() { "$vembrel" blob < input > /dev/null; }
+  times=()
+  for ((i = 0; i < repetitions; i++)); do
+    times+=("$(time_of run_vembrel)")
+  done
+  echo "$mib MiB of random bytes"
+  printf '  %-34s %7.2f s\n' vembrel "$(printf '%s\n' "${times[@]}" | median)"
+  for cc in "${compilers[@]}"; do
+    cxx=$(cxx_of "$cc")
+    report "$cc -c on the array" "$cc" -c -o array.o array.c
+    report "$cxx -c on the array" "$cxx" -c -o array_cxx.o array.cpp
+    report "$cc -c on one string literal" "$cc" -c -o string.o string.c
+    report "$cc -c on .incbin" "$cc" -c -o incbin.o incbin.s
+    cmp -s <(section_bytes array.o .data) <(section_bytes string.o .data) \
+      || die "$cc: the array and the string literal hold different bytes"
+    cmp -s input <(section_bytes incbin.o .rodata) || die "$cc: .incbin holds other bytes"
+  done
+  report "ld -r -b binary" ld -r -b binary -z noexecstack -o ld.o input
+  report "objcopy -I binary" objcopy -I binary -O elf64-x86-64 input objcopy.o
+  if command -v ld.lld > /dev/null; then
+    report "ld.lld -r -b binary" ld.lld -r -b binary -m elf_x86_64 -z noexecstack -o lld.o input
+  fi
+  if command -v llvm-objcopy > /dev/null; then
+    report "llvm-objcopy -I binary" llvm-objcopy -I binary -O elf64-x86-64 input llvm_objcopy.o
+  fi
+  for object in ld.o objcopy.o lld.o llvm_objcopy.o; do
+    [ ! -e "$object" ] || cmp -s input <(section_bytes "$object" .data) || die "$object holds other bytes"
+  done
+  rm -f ./*.o
+done
+
+# Where each form puts the bytes, on a small input.
+head -c 4096 /dev/urandom > input
+write_forms 4096
+cc=${compilers[0]}
+"$cc" -c -o array.o array.c
+"$cc" -c -o const_array.o const_array.c
+"$cc" -c -o string.o string.c
+"$cc" -c -o incbin.o incbin.s
+ld -r -b binary -z noexecstack -o ld.o input
+objcopy -I binary -O elf64-x86-64 input objcopy.o
+objcopy -I binary -O elf64-x86-64 --rename-section .data=.rodata,alloc,load,readonly,data,contents \
+  input objcopy_rodata.o
+echo "sections that hold the bytes ($cc):"
+printf '  %-34s %s\n' "the array" "$(section_of array.o blob)" \
+  "the array after const" "$(section_of const_array.o blob)" \
+  "one string literal" "$(section_of string.o blob)" \
+  ".incbin after .section .rodata" "$(section_of incbin.o blob)" \
+  "ld -r -b binary" "$(section_of ld.o _binary_input_start)" \
+  "objcopy -I binary" "$(section_of objcopy.o _binary_input_start)" \
+  "objcopy --rename-section" "$(section_of objcopy_rodata.o _binary_input_start)"
+
+echo "#embed:"
+printf 'unsigned char blob[] = {\n#embed "input"\n};\n' > embed.c
+cp embed.c embed.cpp
+for cc in "${compilers[@]}"; do
+  cxx=$(cxx_of "$cc")
+  for compiler in "$cc -std=c2x -c embed.c" "$cxx -std=c++2b -c embed.cpp"; do
+    if $compiler -o embed.o 2> embed.log; then
+      verdict=compiles
+    else
+      verdict="fails: $(grep -m 1 -o 'error: .*' embed.log || head -n 1 embed.log)"
+    fi
+    printf '  %-34s %s\n' "${compiler% -c *}" "$verdict"
+  done
+done
+echo
+for cc in "${compilers[@]}"; do
+  echo "$cc: $("$cc" --version | head -n 1)"
+done

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # vembrel against xxd -i and against the limit, the time cat takes to push
 # vembrel's precomputed output to the same sink, on one 64 MiB random input:
-# once with output to /dev/null, once through a pipe into wc -c. Prints the
-# medians, the ratios and whether each goal is met.
+# with output to /dev/null, into a regular file and through a pipe into
+# wc -c. Prints the medians, the ratios and whether each goal is met.
 #
 #   bench/vembrel.sh BUILD_DIR
 #
@@ -41,10 +41,11 @@ declare -A command=(
 )
 declare -A sink=(
   [null]="> /dev/null"
+  [file]="> \"\$work/sink\""
   [pipe]="| wc -c > \"\$work/count\""
 )
 contenders=(vembrel xxd limit)
-sinks=(null pipe)
+sinks=(null file pipe)
 
 source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 
@@ -83,6 +84,7 @@ printf 'input: %d MiB of random bytes; output: %d bytes of array text\n' "$input
 printf 'medians of %d runs (xxd -i: %d), wall time in seconds\n\n' "$repetitions" "$xxd_repetitions"
 printf '%-16s %10s %10s %12s\n' sink vembrel 'xxd -i' 'limit (cat)'
 printf '%-16s %10.4f %10.4f %12.4f\n' /dev/null "${med[vembrel,null]}" "${med[xxd,null]}" "${med[limit,null]}"
+printf '%-16s %10.4f %10.4f %12.4f\n' 'regular file' "${med[vembrel,file]}" "${med[xxd,file]}" "${med[limit,file]}"
 printf '%-16s %10.4f %10.4f %12.4f\n' 'pipe to wc -c' "${med[vembrel,pipe]}" "${med[xxd,pipe]}" "${med[limit,pipe]}"
 echo
 
@@ -94,3 +96,5 @@ printf '/dev/null: vembrel is %sx faster than xxd -i (goal >= 100x): %s\n' "$spe
 printf '/dev/null: vembrel takes %sx the limit (goal <= 1.5x): %s\n' "$null_ratio" "$(verdict "$null_ratio" '<=' 1.5)"
 printf 'pipe:      vembrel takes %sx the limit (goal <= 1.2x): %s\n' "$pipe_ratio" "$(verdict "$pipe_ratio" '<=' 1.2)"
 printf 'pipe:      vembrel is %sx faster than xxd -i (no goal)\n' "$pipe_speedup"
+file_ratio=$(ratio "${med[vembrel,file]}" "${med[limit,file]}")
+printf 'file:      vembrel takes %sx the limit (no goal)\n' "$file_ratio"

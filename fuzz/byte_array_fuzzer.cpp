@@ -119,25 +119,6 @@ std::string bytes_of(std::string_view text, const std::string &symbol)
     return bytes;
 }
 
-// Both formatters of whole lines give the same text.
-void compare_formatters(std::string_view input)
-{
-#if VEMBREL_HAVE_SSSE3_FORMATTER
-    std::size_t lines = input.size() / values_per_line;
-    if (lines == 0 || !__builtin_cpu_supports("ssse3"))
-        return;
-    std::string table(lines * text_per_line + text_overrun, '\0');
-    std::string ssse3 = table;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(input.data());
-    format_lines_with_table(table.data(), bytes, lines);
-    format_lines_with_ssse3(ssse3.data(), bytes, lines);
-    if (table.compare(0, lines * text_per_line, ssse3, 0, lines * text_per_line) != 0)
-        fail("the formatters agree");
-#else
-    static_cast<void>(input);
-#endif
-}
-
 int output_fd = -1;
 
 }  // namespace
@@ -174,6 +155,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("the text is 6N + 76 + len(S) bytes long");
     if (bytes_of(text, c.symbol) != c.input)
         fail("the text holds the input");
-    compare_formatters(c.input);
     return 0;
 }

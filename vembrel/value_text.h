@@ -26,16 +26,5 @@ const char *value_without_separator(unsigned char value);
 char *format_value(char *text, unsigned char value, std::size_t column);
 
 // Writes count whole lines, the values of bytes[0, 16 * count) with their
-// separators; returns the end of the text. Uses the fastest formatter that
-// the processor supports.
+// separators; returns the end of the text.
 char *format_lines(char *text, const unsigned char *bytes, std::size_t count);
-
-// The table-driven formatter that format_lines falls back on.
-char *format_lines_with_table(char *text, const unsigned char *bytes, std::size_t count);
-
-#if defined(__x86_64__) || defined(__i386__)
-#define VEMBREL_HAVE_SSSE3_FORMATTER 1
-// The formatter for processors with SSSE3; call it only where
-// __builtin_cpu_supports("ssse3") is true.
-char *format_lines_with_ssse3(char *text, const unsigned char *bytes, std::size_t count);
-#endif

@@ -56,12 +56,14 @@ vembrel.1	6N + 76
 vembrel.1	vembrel (ZUNTAR) @VERSION@
 vembrel.1	logo.inc: logo.png ; vembrel logo < logo.png > $@.tmp && mv $@.tmp $@
 vembrel.1	pkg-config --variable=vembrel vembrel
-vembrel.1	vembrel = find_program(vembrel_dep.get_variable(pkgconfig: 'vembrel'))
+vembrel.1	vembrel = find_program('vembrel', native: true, required: false)
 vembrel.1	unsigned char logo[102] = "\211PNG...";
 vembrel.1	ld -r -b binary -z noexecstack -o logo.o logo.png
-vembrel.1	.section .note.GNU-stack, "", @progbits
+vembrel.1	.section .note.GNU-stack, "", %progbits
 vembrel.1	#embed "logo.png"
-vembrel.1	vembrel_embed(<target> <symbol> <file>)
+vembrel.1	vembrel_embed(<target> <symbol> <file> [CONST] [ALIGN <n>]
+vembrel.1	/usr/bin/vembrel (ZUNTAR) @VERSION@
+vembrel.1	-Dbuild.pkg_config_path=/opt/vembrel/share/pkgconfig build
 vembrel.1	extern unsigned char <symbol>[]; extern const size_t <symbol>_size;
 vembrel.1	vembrel: write error: REASON
 vembrel.1	vembrel: read error: REASON

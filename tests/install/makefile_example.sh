@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the make example of vembrel(1) as a reader copies it from the
 # formatted page, where tabs have become blanks: its header, its logo.c and
-# its Makefile, which must be those of the installed make example too. A
+# its Makefile, which must be those of the installed make example too, as
+# the page's CMakeLists.txt and meson.build must be those of the other two. A
 # plain `make` must build the program with the vembrel of a DESTDIR
 # install and the compiler's warnings as errors, and again after logo.png
 # is edited; the program prints the size of logo.png.
@@ -13,25 +14,25 @@ fail_context=$formatter
 work=$(temporary_directory)
 DESTDIR=$work/root cmake --install "$build_dir" --prefix /usr >/dev/null
 export PATH=$work/root/usr/bin:$PATH
-example=$work/root/usr/share/doc/vembrel/examples/make
-# The page as the reader sees it: plain characters, blanks for tabs.
-case $formatter in
-  mandoc) mandoc -T ascii "$page" | col -bx > "$work/page" ;;
-  groff) LC_ALL=C.UTF-8 groff -Tutf8 -mandoc -rcR=1 "$page" | col -bx > "$work/page" ;;
-  *) fail_now "no such formatter" ;;
-esac
+examples=$work/root/usr/share/doc/vembrel/examples
+example=$examples/make
+
+formatted_page "$page" "$formatter" > "$work/page" || exit 1
 
 mkdir "$work/project"
 cd "$work/project"
-for file in logo.h:"/* The bytes of logo.png" logo.c:"/* The array that vembrel" \
-    Makefile:"# Builds logo-size"; do
-  name=${file%%:*}
-  display_with "${file#*:}" "$work/page" > "$name" || { fail "the page shows no $name"; continue; }
-  cmp -s "$name" "$example/$name" || {
-    fail "the page's $name differs from the installed example's:"
-    diff -u "$example/$name" "$name" >&2 || true
+for file in make/logo.h:"/* The bytes of logo.png" make/logo.c:"/* The array that vembrel" \
+    make/Makefile:"# Builds logo-size with" cmake/CMakeLists.txt:"# Builds logo-size with the bytes of logo.png built in by vembrel_embed" \
+    meson/meson.build:"# A Meson project"; do
+  path=${file%%:*}
+  name=$(basename "$path")
+  display_with "${file#*:}" "$work/page" > "$name" || { fail "the page shows no $path"; continue; }
+  cmp -s "$name" "$examples/$path" || {
+    fail "the page's $path differs from the installed example's:"
+    diff -u "$examples/$path" "$name" >&2 || true
   }
 done
+rm CMakeLists.txt meson.build
 [ "$failures" -eq 0 ] || exit 1
 cp "$example/main.c" "$example/logo.png" .
 

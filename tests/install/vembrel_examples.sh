@@ -3,15 +3,29 @@
 # DESTDIR install of this build, with the installed vembrel found on PATH,
 # through the CMake package or through the pkg-config file. Each program
 # must print the size of logo.png, again after logo.png is edited.
-#   vembrel_examples.sh BUILD_DIR C_COMPILER PROJECT
+# FLAVOR is plain, c89 (ISO C89 with -pedantic), or for Meson sysroot
+# (PKG_CONFIG_SYSROOT_DIR set, as cross SDKs do, and vembrel not on PATH,
+# so that the pkg-config file names it) or sysroot-path (the same with
+# vembrel on PATH).
+#   vembrel_examples.sh BUILD_DIR C_COMPILER PROJECT FLAVOR
 set -euo pipefail
 source "$(dirname "$0")/../support/testlib.sh"
-build_dir=$1 c_compiler=$2 project=$3
+build_dir=$1 c_compiler=$2 project=$3 flavor=$4
 work=$(temporary_directory)
 root=$work/root
 DESTDIR=$root cmake --install "$build_dir" --prefix /usr >/dev/null
-export PATH=$root/usr/bin:$PATH
 warnings="-Wall -Wextra -Wpedantic -Werror"
+meson_options=(--warnlevel=3 --werror)
+case $flavor in
+  plain) ;;
+  c89) warnings="-std=c89 $warnings"; meson_options+=(-Dc_std=c89) ;;
+  sysroot) export PKG_CONFIG_SYSROOT_DIR=$work/sysroot ;;
+  sysroot-path) export PKG_CONFIG_SYSROOT_DIR=$work/sysroot ;;
+  *) fail_now "no such flavor: $flavor" ;;
+esac
+if [ "$flavor" != sysroot ]; then
+  export PATH=$root/usr/bin:$PATH
+fi
 
 cp -r "$root/usr/share/doc/vembrel/examples/$project" "$work/$project"
 cd "$work/$project"
@@ -30,7 +44,7 @@ case $project in
     program=build/logo-size ;;
   meson)
     configure=(env CC="$c_compiler" PKG_CONFIG_PATH="$root/usr/share/pkgconfig"
-      meson setup --warnlevel=3 --werror build)
+      meson setup "${meson_options[@]}" build)
     build=(meson compile -C build)
     program=build/logo-size ;;
   *) fail_now "no such example project: $project" ;;

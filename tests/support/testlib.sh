@@ -1,6 +1,6 @@
 # Bash library for the test scripts: failures noted as they come, the
 # script's status made from them, skipping, temporary directories removed
-# at exit, and displays read off a formatted page.
+# at exit, and manual pages formatted and their displays read off.
 #
 #   fail MESSAGE...               notes a failure, "FAIL: MESSAGE" on
 #                                 standard error; the script goes on
@@ -16,9 +16,15 @@
 #                                 script exits
 #   at_exit COMMAND [ARG...]      runs the command when the script exits,
 #                                 the last one given first
+#   formatted_page PAGE mandoc|groff
+#                                 prints the manual page as a reader sees
+#                                 it, plain characters with blanks for tabs,
+#                                 formatted by mandoc or by groff (as man
+#                                 formats it)
 #   display_with TEXT FILE        prints the display of FILE, a formatted
 #                                 page, that holds a line starting with
-#                                 TEXT, without its indentation
+#                                 TEXT, without its indentation; fails
+#                                 where no line starts so
 #   $failures                     the failures noted so far
 #   $fail_context                 when set, begins every failure message
 #
@@ -86,6 +92,14 @@ testlib_exit() {
   exit "$status"
 }
 trap testlib_exit EXIT
+
+formatted_page() {
+  case $2 in
+    mandoc) mandoc -T ascii "$1" | col -bx ;;
+    groff) LC_ALL=C.UTF-8 groff -Tutf8 -mandoc -rcR=1 "$1" | col -bx ;;
+    *) echo "no such formatter: $2" >&2; return 1 ;;
+  esac
+}
 
 # A display is the lines around the first one that starts with the text
 # (after its indentation) that are blank or indented at least as far.

@@ -121,20 +121,8 @@ const command_line_case cases[] = {
     {"LocaleVariablesAreIgnored", {"-x"}, "", "vembrel: invalid option -- 'x'\n" + hint, 1,
      {"LANG=fr_FR.UTF-8", "LC_ALL=fr_FR.UTF-8", "LANGUAGE=fr"}},
 
-    // The recorded program name; the parser's diagnostics name argv[0].
-    {"NamePathIsKeptWhole", {"-V"}, version_line("/usr/local/bin/vembrel"), "", 0, {},
-     "/usr/local/bin/vembrel"},
-    {"NameInLibsLosesDirectoriesAndLt", {"--version"}, version, "", 0, {},
-     "build/converter/.libs/lt-vembrel"},
-    {"NameALibsLtX", {"-V"}, version_line("x"), "", 0, {}, "a/.libs/lt-x"},
-    {"NameRootLibsLtX", {"-V"}, version_line("x"), "", 0, {}, "/.libs/lt-x"},
-    {"NameInLibsWithoutLt", {"-V"}, version, "", 0, {}, "a/.libs/vembrel"},
-    {"NameRelativeLibsIsTooShort", {"-V"}, version_line(".libs/lt-x"), "", 0, {}, ".libs/lt-x"},
-    {"NameLtOutsideLibsIsKept", {"-V"}, version_line("dir/lt-vembrel"), "", 0, {},
-     "dir/lt-vembrel"},
-    {"NameLibsMatchCase", {"-V"}, version_line("a/.LIBS/lt-x"), "", 0, {}, "a/.LIBS/lt-x"},
-    {"NameEndingInLibsIsEmpty", {"-V"}, version_line(""), "", 0, {}, "a/.libs/"},
-    {"NameEmpty", {"-V"}, version_line(""), "", 0, {}, ""},
+    // The recorded program name (its cases are in program_name_test.cpp) in the usage
+    // and the hint; the parser's diagnostics name argv[0].
     {"UsageNamesRecordedName", {"--help"}, usage, "", 0, {}, "/tmp/.libs/lt-vembrel"},
     {"DiagnosticNamesArgv0HintNamesRecordedName", {"-x"}, "",
      "/tmp/b/.libs/lt-vembrel: invalid option -- 'x'\n" + hint, 1, {}, "/tmp/b/.libs/lt-vembrel"},

@@ -1,5 +1,6 @@
-// record_program_name in process: the name it records, the system library's two name
-// variables, and a null argv[0].
+// The program name, from one table of argv[0] cases: the name that
+// record_program_name records in process and the system library's two name variables,
+// then the name that the real vembrel prints in its version line; and a null argv[0].
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -8,7 +9,10 @@
 #include <string>
 
 #include "case_name.h"
+#include "expected_text.h"
 #include "program_name.h"
+#include "run_program.h"
+#include "vembrel_run.h"
 
 namespace {
 
@@ -22,7 +26,7 @@ struct name_case {
 const name_case cases[] = {
     {"Plain", "vembrel", "vembrel", false},
     {"Path", "/usr/local/bin/vembrel", "/usr/local/bin/vembrel", false},
-    {"LibtoolWrapper", "build/.libs/lt-vembrel", "vembrel", true},
+    {"LibtoolWrapper", "build/vembrel/.libs/lt-vembrel", "vembrel", true},
     {"ALibsLtX", "a/.libs/lt-x", "x", true},
     {"RootLibsLtX", "/.libs/lt-x", "x", true},
     {"LibsWithoutLt", "a/.libs/vembrel", "vembrel", false},
@@ -68,6 +72,23 @@ TEST_P(ProgramNameRecording, RecordsNameInsideArgv0)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vembrel, ProgramNameRecording, testing::ValuesIn(cases), case_name);
+
+class ProgramNameInVersionLine : public testing::TestWithParam<name_case> {};
+
+TEST_P(ProgramNameInVersionLine, RealVembrelPrintsRecordedName)
+{
+    const name_case &c = GetParam();
+    program_run run = vembrel_run({"-V"});
+    run.argv[0] = c.argv0;
+
+    program_outcome outcome = run_program(run);
+
+    EXPECT_EQ(outcome.output, version_line(c.expected_name));
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vembrel, ProgramNameInVersionLine, testing::ValuesIn(cases), case_name);
 
 TEST(ProgramNameDeathTest, NullArgv0WritesItsMessageAndAborts)
 {

@@ -61,6 +61,8 @@ const stream_case cases[] = {
      "", "vembrel: write error: Bad file descriptor\n", 1},
     {"InputIsADirectory", {"blob"}, input_kind::directory, "", output_kind::captured,
      "", "vembrel: read error: Is a directory\n", 1},
+    {"ReadErrorNamesAPathWhole", {"blob"}, input_kind::directory, "", output_kind::captured,
+     "", "/usr/bin/vembrel: read error: Is a directory\n", 1, "/usr/bin/vembrel"},
     {"InputIsWriteOnly", {"blob"}, input_kind::write_only, "", output_kind::captured,
      "", "vembrel: read error: Bad file descriptor\n", 1},
     {"ReadErrorAfterSeventeenBytes", {"blob"}, input_kind::fails_after_bytes, seventeen,

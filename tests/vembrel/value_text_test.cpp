@@ -1,4 +1,4 @@
-// The two line formatters of the value text give the same text.
+// The line formatter of the value text writes what the array text holds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,24 +28,14 @@ std::string formatted(char *(*format)(char *, const unsigned char *, std::size_t
     return text;
 }
 
-TEST(ValueText, TableFormatterWritesLinesWithSeparators)
+TEST(ValueText, LineFormatterWritesLinesWithSeparators)
 {
     std::string bytes = bytes_of_whole_lines();
     // The array text holds the same values, less the first separator.
     std::string array = array_text("blob", bytes);
     std::size_t values_start = array.find("{\n") + 2;
     std::string values = array.substr(values_start, array.size() - values_start - 4);
-    EXPECT_EQ(formatted(format_lines_with_table, bytes), ",\n" + values);
+    EXPECT_EQ(formatted(format_lines, bytes), ",\n" + values);
 }
-
-#if VEMBREL_HAVE_SSSE3_FORMATTER
-TEST(ValueText, Ssse3FormatterMatchesTheTable)
-{
-    if (!__builtin_cpu_supports("ssse3"))
-        GTEST_SKIP() << "this processor has no SSSE3";
-    std::string bytes = bytes_of_whole_lines();
-    EXPECT_EQ(formatted(format_lines_with_ssse3, bytes), formatted(format_lines_with_table, bytes));
-}
-#endif
 
 }  // namespace

@@ -5,6 +5,6 @@
 
 int main(void)
 {
-  printf("logo.png: %zu bytes\n", logo_size);
+  printf("logo.png: %lu bytes\n", (unsigned long) logo_size);
   return 0;
 }
