@@ -10,7 +10,7 @@ source "$(dirname "$0")/../support/testlib.sh"
 page=$1
 work=$(temporary_directory)
 cd "$work"
-mandoc -T ascii "$page" | col -bx > formatted
+formatted_page "$page" mandoc > formatted
 
 display_with "# Tools of the mytool package." formatted > mytool ||
   fail_now "the page shows no example file mytool"
