@@ -9,8 +9,15 @@
 #
 #   bench/catalogue.sh BUILD_DIR
 #
+# Last, the peak memory of quarvel-check on 50 MB of description lines,
+# against what setup's gathering and preparing of the same catalogue
+# needs: the check holds the accepted lines and where each stands, never
+# its report.
+#
 # BENCH_REPETITIONS (default 9) runs of each; BENCH_LOCALE (default
 # C.UTF-8) is the locale the catalogue is translated and sorted in.
+# setup reads only root's files in directories that are root's alone all
+# the way up, so this runs as root, under BENCH_TRUSTED_DIR (default /run).
 set -euo pipefail
 export LC_ALL=C
 
@@ -22,9 +29,12 @@ files=10000
 lines=5
 entries=$((files * lines))
 
+check=$build_dir/check/quarvel-check
 [ -x "$bench" ] || { echo "catalogue.sh: no $bench; build first" >&2; exit 1; }
+[ "$(id -u)" = 0 ] || { echo "catalogue.sh: setup reads only root's files: run as root" >&2; exit 1; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/catalogue-bench.XXXXXX")
+work=$(mktemp -d "${BENCH_TRUSTED_DIR:-/run}/catalogue-bench.XXXXXX")
+chmod 755 "$work"
 trap 'rm -rf "$work"' EXIT
 dir=$work/quarvel.d
 mkdir "$dir"
@@ -113,3 +123,25 @@ printf '%-28s %10.4f s\n' "$files pairs of equal names" "$pairs"
 printf '%-28s %10.4f s\n' "$((2 * files)) different names" "$different"
 printf 'pairs take %sx the time of different names (goal: about 1x, not growing with size)\n' \
   "$(awk -v a="$pairs" -v b="$different" 'BEGIN { printf "%.2f", a / b }')"
+
+# Peak memory on 50 MB of lines: short comments, which the check reports
+# line by line and setup ignores, and accepted lines with names of their
+# own, which make the menu.
+peak_kb() { /usr/bin/time -f %M "$@" 2>&1 > /dev/null | tail -n 1; }
+memory_row() { # WHAT LINE ("&" stands for the line's number)
+  mkdir -p "$work/memory"
+  (seq 1 50000000 | sed "s,.*,$2," || true) | head -c 50000000 > "$work/memory/lines"
+  local check_kb setup_kb
+  check_kb=$(LC_ALL=$locale peak_kb "$check" "$work/memory" || true)
+  setup_kb=$(LC_ALL=$locale peak_kb "$bench" "$work/memory")
+  printf '%-28s %12s %12s %8s\n' "$1" "$check_kb" "$setup_kb" \
+    "$(awk -v a="$check_kb" -v b="$setup_kb" 'BEGIN { printf "%.2f", a / b }')"
+  rm -rf "$work/memory"
+}
+echo
+echo 'peak memory (KB, maximum resident) on 50 MB of lines'
+printf '%-28s %12s %12s %8s\n' '' quarvel-check setup ratio
+memory_row 'comments of 12 bytes' '# a comment'
+memory_row 'accepted lines of 20 bytes' '/bin/true|Tool &'
+echo 'quarvel-check holds the accepted lines, where each stands, and at the end the menu'
+echo 'ordered from a copy of them (goal: not growing with the report)'

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -22,6 +23,7 @@ struct line_piece {
     char text[longest_line_piece + 1];
     std::size_t length;
     bool ends_line;  // the piece holds the end of its line
+    int read_error;  // errno of a failed read, which ends the file
 };
 
 bool read_piece(FILE *file, line_piece &piece)
@@ -31,6 +33,8 @@ bool read_piece(FILE *file, line_piece &piece)
     while (piece.length < longest_line_piece) {
         int byte = getc_unlocked(file);
         if (byte == EOF) {
+            if (ferror_unlocked(file) != 0)
+                piece.read_error = errno;
             piece.ends_line = true;
             break;
         }
@@ -44,6 +48,8 @@ bool read_piece(FILE *file, line_piece &piece)
     // line feed alone would be an empty piece.
     if (!piece.ends_line) {
         int next = getc_unlocked(file);
+        if (next == EOF && ferror_unlocked(file) != 0)
+            piece.read_error = errno;
         if (next == '\n' || next == EOF)
             piece.ends_line = true;
         else
@@ -131,42 +137,54 @@ bool names_executable(const std::string &command)
     return !program.empty() && access(program.c_str(), X_OK) == 0;
 }
 
-void read_description_lines(FILE *file, const std::string &file_name,
-                            const description_line_handler &handle)
+int read_description_lines(FILE *file, const std::string &file_name,
+                           const description_line_handler &handle)
 {
     line_piece piece;
+    piece.read_error = 0;
     int number = 1;
-    bool in_line = false;   // a piece of this physical line came before
-    bool rest_cut = false;  // and it was cut at "#", CR or NUL
+    int piece_index = 0;    // of the piece in its physical line
+    bool rest_cut = false;  // an earlier piece of this line was cut at "#", CR or NUL
     flockfile(file);
     while (read_piece(file, piece)) {
         description_line line;
         line.number = number;
-        line.is_piece = in_line || !piece.ends_line;
+        line.piece_index = piece_index;
+        line.is_piece = piece_index > 0 || !piece.ends_line;
         if (rest_cut)
             line.verdict = line_verdict::rest_of_cut_line;
         else
             rest_cut = cut_comment_and_line_end(piece);
-        try {
-            if (line.verdict != line_verdict::rest_of_cut_line)
+        if (line.verdict != line_verdict::rest_of_cut_line) {
+            try {
                 parse_piece(piece.text, file_name, line);
-            handle(line);
-        } catch (const std::bad_alloc &) {
-            // This line is left out; the rest of the file is still read.
+            } catch (const std::bad_alloc &) {
+                line.verdict = line_verdict::not_held;
+                line.field_count = 0;
+                line.entry = tool_entry{};
+            }
         }
-        in_line = !piece.ends_line;
+        handle(line);
+        ++piece_index;
         if (piece.ends_line) {
             ++number;
+            piece_index = 0;
             rest_cut = false;
         }
     }
     funlockfile(file);
+    return piece.read_error;
 }
 
 void read_description_file(FILE *file, const std::string &file_name, tool_catalogue &catalogue)
 {
     read_description_lines(file, file_name, [&catalogue](const description_line &line) {
-        if (line.verdict == line_verdict::accepted)
+        if (line.verdict != line_verdict::accepted)
+            return;
+        try {
             catalogue.push_back(line.entry);
+        } catch (const std::bad_alloc &) {
+            // This line is left out; the rest of the file is still read.
+        }
     });
 }

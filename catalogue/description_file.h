@@ -18,12 +18,14 @@ enum class line_verdict {
     blank_in_front,    // the command begins with a blank or tab
     not_executable,    // neither the whole command nor its program part is executable
     rest_of_cut_line,  // a later piece of a long line already cut at "#", CR or NUL
+    not_held,          // memory ran out while the line was read
 };
 
 // One line (or piece) and its verdict.
 struct description_line {
     int number = 0;         // the physical line, counted from 1
     bool is_piece = false;  // part of a line longer than longest_line_piece
+    int piece_index = 0;    // which piece of its line, counted from 0
     line_verdict verdict = line_verdict::no_field;
     int field_count = 0;  // every field found, those after the fourth too
     tool_entry entry;     // the fields as setup uses them, once there is a field
@@ -32,10 +34,16 @@ struct description_line {
 using description_line_handler = std::function<void(const description_line &)>;
 
 // Reads every line of an open description file and hands each, with its
-// verdict, to handle. A line that cannot be held for lack of memory is
-// left out.
-void read_description_lines(FILE *file, const std::string &file_name,
-                            const description_line_handler &handle);
+// verdict, to handle. A line that cannot be held for lack of memory comes
+// as not_held, without its fields. Returns 0 at the end of the file, or
+// the errno of a read error, which ends the reading.
+int read_description_lines(FILE *file, const std::string &file_name,
+                           const description_line_handler &handle);
+
+// Adds one entry per accepted line of an open description file.
+// file_name is the file's name without its directory. A line that cannot
+// be held for lack of memory is left out.
+void read_description_file(FILE *file, const std::string &file_name, tool_catalogue &catalogue);
 
 // The program part of a command: the text before its first blank or tab;
 // empty when it has none or begins with one.

@@ -2,11 +2,15 @@
 #include "drop_in_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "unique_fd.h"
 
 const char *passed_over_mark(const std::string &path)
 {
@@ -26,42 +30,150 @@ const char *passed_over_mark(const std::string &path)
 
 namespace {
 
-// What an open descriptor is, judged on the descriptor itself, so that
-// the entry cannot be swapped between the test and the reading.
-file_verdict judge_descriptor(int descriptor, bool judge_owner_and_mode)
+// File systems whose files the kernel makes up as they are read: their
+// sizes mean nothing and their texts may come from anyone's process.
+bool on_pseudo_file_system(int fd)
 {
-    struct stat status;
-    if (fstat(descriptor, &status) != 0)
-        return file_verdict::cannot_open;
+    static const long pseudo[] = {
+        PROC_SUPER_MAGIC,    SYSFS_MAGIC,     DEBUGFS_MAGIC,   TRACEFS_MAGIC,
+        SECURITYFS_MAGIC,    CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, BPF_FS_MAGIC,
+        PSTOREFS_MAGIC,      EFIVARFS_MAGIC,  SELINUX_MAGIC,   SMACK_MAGIC,
+        BINFMTFS_MAGIC,      DEVPTS_SUPER_MAGIC, NSFS_MAGIC,
+        0x62656570 /* configfs */, 0x65735543 /* fusectl */,
+    };
+    struct statfs file_system;
+    if (fstatfs(fd, &file_system) != 0)
+        return true;
+    return std::ranges::find(pseudo, static_cast<long>(file_system.f_type)) != std::end(pseudo);
+}
+
+file_judgement verdict_of(file_verdict verdict, const struct stat &status)
+{
+    file_judgement judgement;
+    judgement.verdict = verdict;
+    judgement.status = status;
+    return judgement;
+}
+
+file_judgement cannot_open(int error)
+{
+    file_judgement judgement;
+    judgement.error = error;
+    return judgement;
+}
+
+// What the candidate looked at is, before anything opens it.
+file_verdict judge_status(const struct stat &status, int look_fd, bool judge_owner_and_mode)
+{
     if (!S_ISREG(status.st_mode))
         return file_verdict::not_regular_file;
+    if (on_pseudo_file_system(look_fd))
+        return file_verdict::on_pseudo_file_system;
     if (!judge_owner_and_mode)
         return file_verdict::readable;
     if (status.st_uid != 0)
         return file_verdict::not_owned_by_root;
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return file_verdict::writable_by_others;
+    if (status.st_nlink > 1)
+        return file_verdict::hard_linked;
     return file_verdict::readable;
+}
+
+// Opens the file looked at, and holds it only if it is still that file.
+file_judgement open_looked_at(const resolved_entry &entry, const struct stat &looked_at,
+                              open_file &file)
+{
+    // O_NONBLOCK: should a FIFO be put in the file's place, opening it
+    // must not wait for a writer.
+    unique_fd fd(openat(entry.parent.get(), entry.name.c_str(),
+                        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd)
+        return cannot_open(errno);
+    struct stat opened;
+    if (fstat(fd.get(), &opened) != 0)
+        return cannot_open(errno);
+    if (opened.st_dev != looked_at.st_dev || opened.st_ino != looked_at.st_ino)
+        return verdict_of(file_verdict::replaced_while_opened, opened);
+    file.reset(fdopen(fd.get(), "r"));
+    if (!file)
+        return cannot_open(errno);
+    fd.release();
+    return verdict_of(file_verdict::readable, opened);
+}
+
+std::string directory_of(const std::string &path)
+{
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
 
+file_judgement judge_description_file(int directory_fd, const std::string &directory_path,
+                                      const std::string &name, bool judge_owner_and_mode,
+                                      open_file &file)
+{
+    resolved_entry entry;
+    directory_judgement way =
+        resolve_entry(directory_fd, directory_path, name, judge_owner_and_mode, entry);
+    if (!way.trusted()) {
+        file_judgement judgement = cannot_open(way.error);
+        if (way.verdict != directory_verdict::cannot_open)
+            judgement.verdict = file_verdict::untrusted_directory;
+        judgement.directory = way;
+        return judgement;
+    }
+    // O_PATH opens nothing: no device, FIFO or terminal sees it.
+    unique_fd look(openat(entry.parent.get(), entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!look)
+        return cannot_open(errno);
+    struct stat status;
+    if (fstat(look.get(), &status) != 0)
+        return cannot_open(errno);
+    if (S_ISLNK(status.st_mode))
+        return cannot_open(ELOOP);  // a link put in place while resolving
+    file_verdict verdict = judge_status(status, look.get(), judge_owner_and_mode);
+    if (verdict != file_verdict::readable)
+        return verdict_of(verdict, status);
+    return open_looked_at(entry, status, file);
+}
+
+file_verdict open_description_file(int directory_fd, const std::string &name,
+                                   bool judge_owner_and_mode, open_file &file)
+{
+    file_judgement judgement =
+        judge_description_file(directory_fd, "", name, judge_owner_and_mode, file);
+    errno = judgement.error;
+    return judgement.verdict;
+}
+
+file_judgement judge_description_file(const std::string &path, bool judge_owner_and_mode,
+                                      open_file &file)
+{
+    std::string directory_path = directory_of(path);
+    unique_fd directory;
+    directory_judgement way =
+        open_directory_resolved(directory_path, judge_owner_and_mode, directory);
+    if (!way.trusted()) {
+        file_judgement judgement = cannot_open(way.error);
+        if (way.verdict != directory_verdict::cannot_open)
+            judgement.verdict = file_verdict::untrusted_directory;
+        judgement.directory = way;
+        return judgement;
+    }
+    std::size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return judge_description_file(directory.get(), directory_path, name.empty() ? "." : name,
+                                  judge_owner_and_mode, file);
+}
+
 file_verdict open_description_file(const std::string &path, bool judge_owner_and_mode,
                                    open_file &file)
 {
-    // O_NONBLOCK: opening a FIFO with no writer would wait for ever.
-    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return file_verdict::cannot_open;
-    file_verdict verdict = judge_descriptor(descriptor, judge_owner_and_mode);
-    if (verdict == file_verdict::readable) {
-        file.reset(fdopen(descriptor, "r"));
-        if (file)
-            return verdict;
-        verdict = file_verdict::cannot_open;
-    }
-    int reason = errno;
-    close(descriptor);
-    errno = reason;
-    return verdict;
+    file_judgement judgement = judge_description_file(path, judge_owner_and_mode, file);
+    errno = judgement.error;
+    return judgement.verdict;
 }

@@ -1,10 +1,12 @@
 // The catalogue files that gettext would read for a domain.
 #include "message_catalogue.h"
 
+#include <libintl.h>
 #include <sys/stat.h>
 
 #include <cctype>
 #include <clocale>
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -140,4 +142,59 @@ std::string find_message_catalogue(const std::string &dir, const std::string &do
 std::string language_catalogue_path(const std::string &dir, const std::string &domain)
 {
     return catalogue_path(dir, split_locale_name(message_languages().front()).language, domain);
+}
+
+std::vector<std::string> message_catalogue_candidates(const std::string &dir,
+                                                      const std::string &domain)
+{
+    std::vector<std::string> paths;
+    for (const std::string &language : message_languages())
+        for (const std::string &name : locale_name_fallbacks(language))
+            paths.push_back(catalogue_path(dir, name, domain));
+    return paths;
+}
+
+namespace {
+
+// A candidate that is not there at all: missing, or below something that
+// is no directory, in directories that root trusts.
+bool is_absent(const file_judgement &judgement)
+{
+    return judgement.verdict == file_verdict::cannot_open &&
+           (judgement.error == ENOENT || judgement.error == ENOTDIR);
+}
+
+}  // namespace
+
+catalogue_judgement judge_message_catalogues(const std::string &dir, const std::string &domain)
+{
+    catalogue_judgement judgement;
+    if (!messages_are_translated())
+        return judgement;
+    for (const std::string &path : message_catalogue_candidates(dir, domain)) {
+        open_file file;
+        file_judgement found = judge_description_file(path, true, file);
+        if (is_absent(found))
+            continue;
+        judgement.verdict = found.verdict;
+        judgement.directory = found.directory;
+        judgement.status = found.status;
+        if (found.verdict == file_verdict::readable) {
+            mo_file catalogue;
+            judgement.problem = catalogue.read(file.get());
+            if (judgement.problem == mo_problem::none)
+                continue;
+        }
+        judgement.path = path;
+        return judgement;
+    }
+    return {};
+}
+
+bool bind_trusted_text_domain(const char *domain, const char *dir)
+{
+    bool usable = judge_message_catalogues(dir, domain).usable();
+    // /dev/null is no directory: no catalogue can be found below it.
+    bindtextdomain(domain, usable ? dir : "/dev/null");
+    return usable;
 }

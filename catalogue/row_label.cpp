@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "row_label.h"
 #include "screen_text.h"
@@ -37,4 +38,15 @@ void format_row_label(const char *name, char *label)
         return;
     for (std::size_t k = length - 2; k > 0 && is_white_space(label[k]); --k)
         label[k + 1] = '\0';
+
+    // A TAB would run the row past the frame, a bidirectional control
+    // reorder it: both are shown as the screen library shows controls.
+    std::string shown = shown_controls(label);
+    if (shown.size() >= row_label_size) {
+        shown.resize(row_label_size - 1);
+        std::memcpy(label, shown.c_str(), row_label_size);
+        drop_partial_character(label);
+        return;
+    }
+    std::memcpy(label, shown.c_str(), shown.size() + 1);
 }

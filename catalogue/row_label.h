@@ -7,6 +7,7 @@ constexpr int row_label_size = 2048;
 
 // Leaves in label (row_label_size bytes) the row text for a tool name: the
 // name trimmed of white space, with one blank before it and one white-space
-// character after it. A label cut short ends after its last whole
-// character.
+// character after it; TABs and invisible or bidirectional controls shown
+// as shown_controls shows them. A label cut short ends after its last
+// whole character.
 void format_row_label(const char *name, char *label);

@@ -1,15 +1,16 @@
 // Gathers the tool catalogue from the drop-in directories, and readies it
 // for the menu: translated, sorted, and with each name shown once.
-#include <dirent.h>
+#include "tool_catalogue.h"
+
 #include <libintl.h>
 
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <new>
 
-#include "description_file.h"
-#include "drop_in_file.h"
-#include "tool_catalogue.h"
+#include "drop_in_walk.h"
+#include "message_catalogue.h"
 
 const std::array<const char *, 2> drop_in_directories = {
     "/etc/quarvel.d",
@@ -18,29 +19,39 @@ const std::array<const char *, 2> drop_in_directories = {
 
 namespace {
 
-void read_directory(const std::string &directory, tool_catalogue &catalogue)
-{
-    DIR *listing = opendir(directory.c_str());
-    if (listing == nullptr)
-        return;
-    while (const dirent *entry = readdir(listing)) {
-        std::string path = directory + "/" + entry->d_name;
-        open_file file;
-        if (passed_over_mark(path) != nullptr ||
-            open_description_file(path, true, file) != file_verdict::readable)
-            continue;
-        read_description_file(file.get(), entry->d_name, catalogue);
+// Keeps the accepted lines; every other verdict contributes nothing.
+class catalogue_gatherer : public walk_reader {
+public:
+    explicit catalogue_gatherer(tool_catalogue &catalogue) : catalogue_(catalogue) {}
+
+    void line_read(const walked_file & /*file*/, const description_line &line) override
+    {
+        if (line.verdict != line_verdict::accepted)
+            return;
+        try {
+            catalogue_.push_back(line.entry);
+        } catch (const std::bad_alloc &) {
+            // This line is left out; gathering goes on with the next.
+        }
     }
-    closedir(listing);
-}
+
+private:
+    tool_catalogue &catalogue_;
+};
 
 }  // namespace
 
 tool_catalogue load_tool_catalogue_from(const std::vector<std::string> &directories)
 {
     tool_catalogue catalogue;
-    for (const std::string &directory : directories)
-        read_directory(directory, catalogue);
+    catalogue_gatherer gatherer(catalogue);
+    for (const std::string &directory : directories) {
+        try {
+            walk_directory(directory, walk_place::drop_in, gatherer);
+        } catch (const std::bad_alloc &) {
+            // The rest of this directory is lost; the next is still read.
+        }
+    }
     return catalogue;
 }
 
@@ -49,20 +60,38 @@ tool_catalogue load_tool_catalogue()
     return load_tool_catalogue_from({drop_in_directories.begin(), drop_in_directories.end()});
 }
 
+// A domain whose catalogues root may not trust there is neither bound nor
+// looked up: its names stay as written.
+const char *tool_name_translator::translate(const tool_entry &entry)
+{
+    if (reserved_domain_ != nullptr && entry.text_domain == reserved_domain_)
+        return entry.name.c_str();
+    auto place = std::make_pair(entry.text_domain, entry.locale_dir);
+    auto known = usable_.find(place);
+    if (known == usable_.end())
+        known = usable_
+                    .emplace(place,
+                             judge_message_catalogues(entry.locale_dir, entry.text_domain).usable())
+                    .first;
+    if (!known->second)
+        return entry.name.c_str();
+    bindtextdomain(entry.text_domain.c_str(), entry.locale_dir.c_str());
+    return dcgettext(entry.text_domain.c_str(), entry.name.c_str(), LC_MESSAGES);
+}
+
+namespace {
+
 // Each entry binds its own domain just before its own lookup, so entries
 // naming one domain with different directories each use their own.
 void translate_tool_names(tool_catalogue &catalogue)
 {
+    tool_name_translator translator;
     for (tool_entry &entry : catalogue) {
-        bindtextdomain(entry.text_domain.c_str(), entry.locale_dir.c_str());
-        const char *translation =
-            dcgettext(entry.text_domain.c_str(), entry.name.c_str(), LC_MESSAGES);
+        const char *translation = translator.translate(entry);
         if (translation != entry.name.c_str())
             entry.name = translation;
     }
 }
-
-namespace {
 
 // A stable sort keeps gathering order among entries that compare equal (one
 // file name in both directories), so the one from the first directory wins.

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <array>
-#include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One tool offered by the menu. All five fields are always set.
@@ -32,18 +33,33 @@ tool_catalogue load_tool_catalogue();
 // catalogue. load_tool_catalogue calls it with the fixed pair.
 tool_catalogue load_tool_catalogue_from(const std::vector<std::string> &directories);
 
-// Adds one entry per accepted line of an open description file.
-// file_name is the file's name without its directory.
-void read_description_file(FILE *file, const std::string &file_name, tool_catalogue &catalogue);
-
 // Translates every name in its own domain, sorts, and drops entries whose
-// name equals the one before. Expects at least one entry.
+// name equals the one before.
 void prepare_tool_catalogue(tool_catalogue &catalogue);
 
-// The two steps of prepare_tool_catalogue, for quarvel-check, which looks
-// at the names between them. Translates each name in its own domain,
-// bound to its own directory just before the lookup.
-void translate_tool_names(tool_catalogue &catalogue);
+// The two halves of prepare_tool_catalogue, for quarvel-check, which
+// translates each name as it reads its line: gettext may answer a second
+// lookup of a name otherwise than the first, once other domains were bound
+// in between, so every name is looked up once, in gathering order.
+//
+// Translates names one at a time, each in its own domain bound to its own
+// directory just before the lookup, if the catalogues there pass
+// judge_message_catalogues; a name of reserved_domain (the caller's own,
+// which binding would take over) is left as it is.
+class tool_name_translator {
+public:
+    explicit tool_name_translator(const char *reserved_domain = nullptr)
+        : reserved_domain_(reserved_domain)
+    {
+    }
+    // The translation of the entry's name, or the name itself.
+    const char *translate(const tool_entry &entry);
+
+private:
+    const char *reserved_domain_;
+    // Whether root may trust the catalogues of each domain and directory.
+    std::map<std::pair<std::string, std::string>, bool> usable_;
+};
 // Sorts by compare_tool_entries and drops each entry whose name equals
 // the one before.
 void order_tool_catalogue(tool_catalogue &catalogue);

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "check_report.h"
 #include "check_text.h"
+#include "message_catalogue.h"
 #include "message_locale.h"
 #include "tool_catalogue.h"
 
@@ -98,7 +100,7 @@ int main(int argc, char **argv)
     // The locale as setup takes it from the environment, console rule
     // included.
     select_message_locale();
-    bindtextdomain(check_text_domain, "/usr/share/locale");
+    bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
     textdomain(check_text_domain);
 
     const char *locale_name = nullptr;
@@ -116,9 +118,18 @@ int main(int argc, char **argv)
             usage_error();
         }
     }
-    if (locale_name != nullptr)
+    if (locale_name != nullptr) {
         use_locale(locale_name);
+        bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
+    }
 
-    std::vector<std::string> paths(argv + optind, argv + argc);
-    return close_output(check_description_files(paths, stdout));
+    try {
+        std::vector<std::string> paths(argv + optind, argv + argc);
+        return close_output(check_description_files(paths, stdout));
+    } catch (const std::bad_alloc &) {
+        // The report so far is written; what is missing is said plainly.
+        std::fflush(stdout);
+        print_translated(stderr, "%s: out of memory: the report is cut short\n", program_name);
+        return usage_status;
+    }
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "description_file.h"
 #include "tool_catalogue.h"
 
 namespace {

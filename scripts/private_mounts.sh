@@ -11,8 +11,8 @@
 #   private_mounts_show DIR SRC   makes DIR show the directory SRC
 #   private_mounts_link PATH DEST makes PATH a symbolic link to DEST
 #   private_mounts_release        undoes every private_mounts_show and link
-#   private_mounts_cleanup        releases, then removes the scratch directory
-#   $private_mounts_scratch       a directory on a tmpfs of the namespace
+#   private_mounts_cleanup        releases, then unmounts the scratch tmpfs
+#   $private_mounts_scratch       a tmpfs of the namespace (at /mnt, 0755)
 #
 # Processes still at work in a directory do not keep it from being
 # unmounted. Inside the namespace the script is root: really, or in a user
@@ -24,8 +24,11 @@ private_mounts_overlays=()
 private_mounts_enter() {
   if [ "${PRIVATE_MOUNTS_INSIDE:-}" = 1 ]; then
     unset PRIVATE_MOUNTS_INSIDE
-    private_mounts_scratch=$(mktemp -d)
-    mount -t tmpfs private-mounts "$private_mounts_scratch"
+    # setup trusts a directory only if it and every one above it belong to
+    # root and nobody else may write them: the scratch tmpfs is 0755 and
+    # hides the namespace's own /mnt, not a directory under /tmp (1777).
+    private_mounts_scratch=/mnt
+    mount -t tmpfs -o mode=0755 private-mounts "$private_mounts_scratch"
     # A test script leaves its exit to the test library, which runs the
     # cleanup among its own.
     if declare -F at_exit > /dev/null; then
@@ -52,7 +55,7 @@ private_mounts_probe='mount -t tmpfs none /mnt && mkdir /mnt/l /mnt/u /mnt/w &&
 
 private_mounts_cleanup() {
   private_mounts_release
-  umount --lazy "$private_mounts_scratch" && rmdir "$private_mounts_scratch"
+  umount --lazy "$private_mounts_scratch"
 }
 
 # The nearest directory at or above $1 that exists.

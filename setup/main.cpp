@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "menu_screen.h"
+#include "message_catalogue.h"
 #include "message_locale.h"
 #include "messages.h"
 #include "tool_catalogue.h"
@@ -11,7 +12,9 @@
 int main()
 {
     select_message_locale();
-    bindtextdomain("setup", "/usr/share/locale");
+    // setup's own texts, its buttons among them, come only from a catalogue
+    // that root may trust; otherwise they stay English.
+    bind_trusted_text_domain("setup", "/usr/share/locale");
     textdomain("setup");
 
     // Checked only now, so that the message is translated.

@@ -1,16 +1,20 @@
 // Gathering the catalogue from description files in temporary drop-in
 // directories.
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "description_file.h"
 #include "drop_in_file.h"
 #include "entry_view.h"
 #include "temporary_directory.h"
@@ -23,6 +27,33 @@ using namespace std::string_literals;
 const std::string setup_domain = "setup";
 const std::string default_dir = "/usr/share/locale";
 
+tool_entry expected_entry(const std::string &name, const std::string &command,
+                          const std::string &file_name = "tools")
+{
+    return {name, command, setup_domain, default_dir, file_name};
+}
+
+// The entries that setup takes from a description file named "tools" that
+// holds content, read from memory.
+tool_catalogue read_content(const std::string &content)
+{
+    tool_catalogue catalogue;
+    std::string bytes = content;
+    FILE *file = fmemopen(bytes.data(), bytes.size(), "r");
+    if (file == nullptr)
+        return catalogue;
+    read_description_file(file, "tools", catalogue);
+    fclose(file);
+    return catalogue;
+}
+
+// The lines of one file, read from memory: no root needed.
+class DescriptionLines : public testing::Test {
+protected:
+    temporary_directory scratch;
+    std::string tool = scratch.write_script("bin/tool");
+};
+
 class LoadCatalogue : public testing::Test {
 protected:
     temporary_directory scratch;
@@ -30,24 +61,20 @@ protected:
     std::string etc = scratch / "etc";
     std::string usr = scratch / "usr";
 
-    // setup reads only files that root owns and nobody else may write, so
-    // the fixtures are written as root with the modes a package gives them.
+    // setup reads only files that root owns and nobody else may write, in
+    // directories that are root's alone, so the fixtures are written as
+    // root with the modes a package gives them, where root may trust them.
     void SetUp() override
     {
         if (geteuid() != 0)
-            GTEST_SKIP() << "setup reads only root's files: run the test as root";
+            GTEST_SKIP() << "setup reads only root's files in root's directories: run the test "
+                            "as root";
         umask(022);
         std::filesystem::create_directories(etc);
         std::filesystem::create_directories(usr);
     }
 
     tool_catalogue load() const { return load_tool_catalogue_from({etc, usr}); }
-
-    static tool_entry entry(const std::string &name, const std::string &command,
-                            const std::string &file_name = "tools")
-    {
-        return {name, command, setup_domain, default_dir, file_name};
-    }
 };
 
 TEST_F(LoadCatalogue, PassesOverNamesOfBackupsHiddenFilesAndPackageLeftovers)
@@ -117,7 +144,7 @@ TEST_F(LoadCatalogue, ReadsOnlyRegularFilesAndLinksToThem)
     EXPECT_EQ(read, (std::vector<std::string>{"linked", "plain"}));
 }
 
-TEST_F(LoadCatalogue, SplitsLinesIntoFieldsByTheFileFormat)
+TEST_F(DescriptionLines, SplitsLinesIntoFieldsByTheFileFormat)
 {
     std::string plain = scratch.write_file("bin/plain", "not a program\n");
     const std::string &t = tool;
@@ -125,23 +152,24 @@ TEST_F(LoadCatalogue, SplitsLinesIntoFieldsByTheFileFormat)
         std::string content;
         std::vector<tool_entry> entries;
     } cases[] = {
-        {t + "|Label", {entry("Label", t)}},
-        {"|" + t + "|Label", {entry("Label", t)}},
-        {t + "||Label|", {entry("Label", t)}},
+        {t + "|Label", {expected_entry("Label", t)}},
+        {"|" + t + "|Label", {expected_entry("Label", t)}},
+        {t + "||Label|", {expected_entry("Label", t)}},
         {t + "|Label||/opt/locale", {{"Label", t, "/opt/locale", default_dir, "tools"}}},
         {t + "|Label|dom|/dir|fifth|sixth", {{"Label", t, "dom", "/dir", "tools"}}},
-        {t, {entry(t, t)}},
-        {t + " |Label", {entry("Label", t + " ")}},
+        {t, {expected_entry(t, t)}},
+        {t + " |Label", {expected_entry("Label", t + " ")}},
         {t + " --text|Example tool|exampletool",
          {{"Example tool", t + " --text", "exampletool", default_dir, "tools"}}},
-        {t + "\t-x|Tabbed", {entry("Tabbed", t + "\t-x")}},
-        {t + "|  two  blanks  ", {entry("  two  blanks  ", t)}},
-        {t + "|Label # comment|dom", {entry("Label ", t)}},
-        {t + "|Label\r\n" + t + "|Next\r\n", {entry("Label", t), entry("Next", t)}},
-        {t + "|Label\rjunk|more", {entry("Label", t)}},
+        {t + "\t-x|Tabbed", {expected_entry("Tabbed", t + "\t-x")}},
+        {t + "|  two  blanks  ", {expected_entry("  two  blanks  ", t)}},
+        {t + "|Label # comment|dom", {expected_entry("Label ", t)}},
+        {t + "|Label\r\n" + t + "|Next\r\n",
+         {expected_entry("Label", t), expected_entry("Next", t)}},
+        {t + "|Label\rjunk|more", {expected_entry("Label", t)}},
         {t + "|A\n\n# comment\n|||\n" + t + "|B\n" + t + "|C",
-         {entry("A", t), entry("B", t), entry("C", t)}},
-        {t + "|Lab\0el|dom\n"s, {entry("Lab", t)}},
+         {expected_entry("A", t), expected_entry("B", t), expected_entry("C", t)}},
+        {t + "|Lab\0el|dom\n"s, {expected_entry("Lab", t)}},
         {"\0"s + t + "|Hidden", {}},
         {" " + t + "|Blank in front", {}},
         {"\t" + t + "|Tab in front", {}},
@@ -153,67 +181,63 @@ TEST_F(LoadCatalogue, SplitsLinesIntoFieldsByTheFileFormat)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "file content: " << testing::PrintToString(c.content));
-        std::string file = scratch.write_file("etc/tools", c.content);
-        EXPECT_EQ(load(), c.entries);
-        std::filesystem::remove(file);
+        EXPECT_EQ(read_content(c.content), c.entries);
     }
 }
 
-TEST_F(LoadCatalogue, TestsRelativeCommandsFromTheWorkingDirectory)
+TEST_F(DescriptionLines, TestsRelativeCommandsFromTheWorkingDirectory)
 {
-    scratch.write_file("etc/tools", "bin/tool|Relative\n./bin/tool --x|Dotted\ntool|Elsewhere\n");
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
-    std::vector<tool_entry> loaded = load();
+    std::vector<tool_entry> loaded =
+        read_content("bin/tool|Relative\n./bin/tool --x|Dotted\ntool|Elsewhere\n");
     std::filesystem::current_path(previous);
-    EXPECT_EQ(loaded, (std::vector<tool_entry>{entry("Relative", "bin/tool"),
-                                               entry("Dotted", "./bin/tool --x")}));
+    EXPECT_EQ(loaded, (std::vector<tool_entry>{expected_entry("Relative", "bin/tool"),
+                                               expected_entry("Dotted", "./bin/tool --x")}));
 }
 
 // fgets reads 2047 bytes at a time: a longer line is read in pieces, each
 // taken as a line of its own.
-TEST_F(LoadCatalogue, ReadsLinesLongerThan2047BytesInPieces)
+TEST_F(DescriptionLines, ReadsLinesLongerThan2047BytesInPieces)
 {
     scratch.write_script("t");
     std::string first = "./t|" + std::string(2043, 'n');
     std::string second = "./t|abcdef";
     ASSERT_EQ(first.size(), 2047u);
     ASSERT_EQ(second.size(), 10u);
-    scratch.write_file("etc/tools", first + second + "\n" + first + "\n./t|after\n");
 
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
-    std::vector<tool_entry> loaded = load();
+    std::vector<tool_entry> loaded = read_content(first + second + "\n" + first + "\n./t|after\n");
     std::filesystem::current_path(previous);
 
     std::string long_name(2043, 'n');
-    EXPECT_EQ(loaded, (std::vector<tool_entry>{entry(long_name, "./t"), entry("abcdef", "./t"),
-                                               entry(long_name, "./t"), entry("after", "./t")}));
+    EXPECT_EQ(loaded, (std::vector<tool_entry>{
+                          expected_entry(long_name, "./t"), expected_entry("abcdef", "./t"),
+                          expected_entry(long_name, "./t"), expected_entry("after", "./t")}));
 }
 
 // A comment or a cut at CR hides the whole rest of its physical line, also
 // the pieces after the first 2047 bytes; a long line without such a cut is
 // still read piece by piece.
-TEST_F(LoadCatalogue, EndsACutLongLineAtItsLineFeed)
+TEST_F(DescriptionLines, EndsACutLongLineAtItsLineFeed)
 {
     std::string filler(2100, '|');
     const struct {
         std::string content;
         tool_catalogue entries;
     } cases[] = {
-        {"#" + filler + tool + "|Ghost tool\n" + tool + "|After", {entry("After", tool)}},
-        {tool + "|Label#" + filler + tool + "|Ghost tool\n", {entry("Label", tool)}},
-        {tool + "|Label\r" + filler + tool + "|Ghost tool\r\n", {entry("Label", tool)}},
+        {"#" + filler + tool + "|Ghost tool\n" + tool + "|After", {expected_entry("After", tool)}},
+        {tool + "|Label#" + filler + tool + "|Ghost tool\n", {expected_entry("Label", tool)}},
+        {tool + "|Label\r" + filler + tool + "|Ghost tool\r\n", {expected_entry("Label", tool)}},
         {tool + "|Label" + std::string(1, '\0') + filler + tool + "|Ghost tool\n",
-         {entry("Label", tool)}},
+         {expected_entry("Label", tool)}},
         {tool + "|Label" + filler + tool + "|Second piece\n",
-         {entry("Label", tool), entry("Second piece", tool)}},
+         {expected_entry("Label", tool), expected_entry("Second piece", tool)}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "file content: " << testing::PrintToString(c.content));
-        std::string file = scratch.write_file("etc/tools", c.content);
-        EXPECT_EQ(load(), c.entries);
-        std::filesystem::remove(file);
+        EXPECT_EQ(read_content(c.content), c.entries);
     }
 }
 
@@ -265,7 +289,7 @@ TEST(OpenDescriptionFile, NeverWaitsOnAFifo)
     std::string fifo = scratch / "tools";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     open_file file;
-    EXPECT_EQ(open_description_file(fifo, true, file), file_verdict::not_regular_file);
+    EXPECT_EQ(open_description_file(fifo, false, file), file_verdict::not_regular_file);
     EXPECT_EQ(file, nullptr);
 }
 
@@ -273,11 +297,12 @@ TEST(OpenDescriptionFile, NeverWaitsOnAFifo)
 std::vector<std::string> listing_order(const std::string &directory)
 {
     std::vector<std::string> names;
-    DIR *listing = opendir(directory.c_str());
-    while (const dirent *entry = readdir(listing))
+    std::unique_ptr<DIR, int (*)(DIR *)> listing(opendir(directory.c_str()), closedir);
+    if (!listing)
+        return names;
+    while (const dirent *entry = readdir(listing.get()))
         if (entry->d_name[0] != '.')
             names.emplace_back(entry->d_name);
-    closedir(listing);
     return names;
 }
 
@@ -290,10 +315,10 @@ TEST_F(LoadCatalogue, GathersDirectoriesInOrderFilesInListingOrderLinesInFileOrd
 
     std::vector<tool_entry> expected;
     for (const std::string &name : listing_order(etc)) {
-        expected.push_back(entry(name + " 1", tool, name));
-        expected.push_back(entry(name + " 2", tool, name));
+        expected.push_back(expected_entry(name + " 1", tool, name));
+        expected.push_back(expected_entry(name + " 2", tool, name));
     }
-    expected.push_back(entry("usr", tool, "aaa"));
+    expected.push_back(expected_entry("usr", tool, "aaa"));
     EXPECT_EQ(load(), expected);
 }
 
@@ -302,7 +327,7 @@ TEST_F(LoadCatalogue, PassesOverMissingDirectories)
     scratch.write_file("usr/tools", tool + "|usr\n");
     std::string missing = scratch / "missing";
     EXPECT_EQ(load_tool_catalogue_from({missing, usr, missing}),
-              (std::vector<tool_entry>{entry("usr", tool)}));
+              (std::vector<tool_entry>{expected_entry("usr", tool)}));
 }
 
 TEST_F(LoadCatalogue, GathersNothingFromEmptyOrMissingDirectoriesOrSkippedFiles)
@@ -315,6 +340,45 @@ TEST_F(LoadCatalogue, GathersNothingFromEmptyOrMissingDirectoriesOrSkippedFiles)
     std::filesystem::remove_all(etc);
     std::filesystem::remove_all(usr);
     EXPECT_EQ(load().size(), 0u);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUARVEL_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARVEL_TEST_SANITIZED 1
+#endif
+
+// Under an address-space limit that 50 MB of accepted lines do not fit in,
+// gathering leaves lines out and goes on to its end; it never aborts.
+TEST_F(LoadCatalogue, LeavesOutWhatMemoryCannotHold)
+{
+#ifdef QUARVEL_TEST_SANITIZED
+    GTEST_SKIP() << "the sanitizer runtime reserves more address space than the limit leaves";
+#endif
+    std::string line = tool + "|Tool " + std::string(60, 'n') + "\n";
+    std::string content;
+    while (content.size() < 50'000'000)
+        content += line;
+    scratch.write_file("etc/big", content);
+    std::size_t lines = content.size() / line.size();
+    content.clear();
+    content.shrink_to_fit();
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{150'000'000, 150'000'000};
+        setrlimit(RLIMIT_AS, &limit);
+        std::size_t gathered = load().size();
+        _exit(gathered > 0 && gathered < lines ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "all or none of the lines gathered";
 }
 
 TEST(ReadDescriptionFile, AddsToTheEntriesAlreadyGathered)

@@ -30,8 +30,9 @@ TEST(FormatRowLabel, TrimsTheNameToOneBlankBeforeAndOneWhiteSpaceAfter)
         {"  Disk  ", " Disk "},
         {"\t\n Disk \v\f\r", " Disk "},
         {"two  words", " two  words "},
-        {"ends in tab\t", " ends in tab\t"},
-        {"ends in tab\t  ", " ends in tab\t"},
+        // A TAB is shown as the screen library shows other controls.
+        {"ends in tab\t", " ends in tab^I"},
+        {"ends in tab\t  ", " ends in tab^I"},
         {"ends in newline\n\t", " ends in newline\n"},
         {"x", " x "},
         {"", " "},
@@ -39,7 +40,7 @@ TEST(FormatRowLabel, TrimsTheNameToOneBlankBeforeAndOneWhiteSpaceAfter)
         {" \t\n", " "},
         {std::string(2042, 'n'), " " + std::string(2042, 'n') + " "},
         {std::string(2043, 'n'), " " + std::string(2043, 'n') + " "},
-        {std::string(2043, 'n') + "\t", " " + std::string(2043, 'n') + "\t"},
+        {std::string(2043, 'n') + "\t", " " + std::string(2043, 'n') + "^I"},
         // From 2044 bytes on the closing blanks are cut off and the name too.
         {std::string(2044, 'n'), " " + std::string(2044, 'n')},
         {std::string(3000, 'n'), " " + std::string(2044, 'n')},

@@ -65,7 +65,7 @@ expect defaults 0 '/bin/true\n/bin/true |Blank after\n/bin/true --text|Example t
 defaults:1: accepted: command "/bin/true", name "/bin/true", $default
 defaults:2: accepted: command "/bin/true ", name "Blank after", $default
 defaults:3: accepted: command "/bin/true --text", name "Example tool", domain "exampletool", directory "/usr/share/locale"
-defaults:4: accepted: command "/bin/true	-x", name "Tabbed", $default
+defaults:4: accepted: command "/bin/true\\t-x", name "Tabbed", $default
 menu in the locale C.UTF-8:
 row 1: " /bin/true " from defaults:1
 row 2: " Blank after " from defaults:2
@@ -87,7 +87,7 @@ EOF
 
 expect blank-in-front 1 ' /bin/true|Blank\n\t/bin/true|Tab\n   |Only blanks, and a name\n' <<EOF
 blank-in-front:1: ignored: the command " /bin/true" begins with a blank or tab
-blank-in-front:2: ignored: the command "	/bin/true" begins with a blank or tab
+blank-in-front:2: ignored: the command "\\t/bin/true" begins with a blank or tab
 blank-in-front:3: ignored: the command "   " begins with a blank or tab
 menu in the locale C.UTF-8: empty
 EOF
@@ -232,10 +232,17 @@ expect_entry dangling-link 1 ln -s missing tools <<EOF
 dangling-link/tools: passed over: cannot be opened: No such file or directory
 menu in the locale C.UTF-8: empty
 EOF
-expect_entry read-error 1 ln -s /proc/self/mem tools <<EOF
-read-error/tools: read error: Input/output error: setup reads no further
+# A process's memory would open and fail to read; the kernel's files are
+# passed over before anything opens them.
+expect_entry proc-file 1 ln -s /proc/self/mem tools <<EOF
+proc-file/tools: passed over: on a file system that the kernel makes up (proc, sysfs and the like)
 menu in the locale C.UTF-8: empty
 EOF
+expect_entry socket 1 tmux -S tools -f /dev/null new-session -d 'sleep 60' <<EOF
+socket/tools: passed over: not a regular file
+menu in the locale C.UTF-8: empty
+EOF
+tmux -S socket/tools kill-server 2>/dev/null
 # Outside the drop-in directories owner and mode are not judged: the
 # file is judged as it will be once installed root:root 0644.
 expect_entry open-to-all 0 eval "printf '$line' > tools && chmod 666 tools" <<EOF
@@ -248,6 +255,32 @@ expect_run "missing operand" 1 "$check" --locale=C.UTF-8 missing <<EOF
 missing: passed over: cannot be opened: No such file or directory
 menu in the locale C.UTF-8: empty
 EOF
+
+# --- Memory: what is held grows with the menu, not with the report ---
+
+# 50 MB of lines in a file, each of 100 bytes.
+fifty_megabytes() { # LINE-OF-99-BYTES
+  yes "$1" | head -c 50000000 > big
+}
+# A limit on the address space that the report of 50 MB of comments stays
+# within, and that 50 MB of accepted lines cannot: the one must end as
+# usual, the other with a clear message and status 2, neither abort.
+limit=--as=150000000
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  echo "memory under a limit: not checked; the sanitizer runtime reserves more address space" >&2
+else
+  fifty_megabytes "# $(printf 'c%.0s' {1..97})"
+  prlimit "$limit" "$check" --locale=C.UTF-8 big > /dev/null 2> big.err
+  status=$?
+  [ "$status" = 0 ] || fail "comments under $limit: status $status: $(head -c 300 big.err)"
+  fifty_megabytes "/bin/true|Tool $(printf 'n%.0s' {1..84})"
+  prlimit "$limit" "$check" --locale=C.UTF-8 big > /dev/null 2> big.err
+  status=$?
+  [ "$status" = 2 ] || fail "accepted lines under $limit: status $status, expected 2"
+  [ "$(cat big.err)" = "quarvel-check: out of memory: the report is cut short" ] ||
+    fail "accepted lines under $limit: $(head -c 300 big.err)"
+  rm -f big big.err
+fi
 
 # --- Usage ---
 

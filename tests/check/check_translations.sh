@@ -12,7 +12,12 @@ fixtures=$(cd "${1:?usage: check_translations.sh FIXTURES}" && pwd)
 unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
 export LANG=C.UTF-8 LOCPATH=${QUARVEL_TEST_LOCALES:-}
 need_test_locale de_DE
-work=$(temporary_directory)
+source "$(dirname "${BASH_SOURCE[0]}")/../support/trusted_scratch.sh"
+trusted_scratch_enter "$@"
+umask 022
+work=$(mktemp -d -p "$trusted_scratch")
+chmod 755 "$work"
+at_exit rm -rf "$work"
 cd "$work" || exit 1
 
 # expect_run WHAT STATUS COMMAND... <<REPORT, with $work shown as WORK.

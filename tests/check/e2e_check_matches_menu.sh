@@ -86,6 +86,17 @@ harness_expect "line kept from the first directory" \
   "$(grep -F 'warning: not shown: the name "Network"' <<<"$report")" \
   '/usr/share/quarvel/quarvel.d/tools:1: warning: not shown: the name "Network" is also that of /etc/quarvel.d/tools:7, which stays'
 
+# A file named through a link is judged as the file it leads to, as
+# setup judges it in its drop-in directory.
+ln -s /etc/quarvel.d/open-to-all "$harness_dir/link-in"
+for operand in "$harness_dir/link-in" /etc/quarvel.d/open-to-all; do
+  report=$("$CHECK_BINARY" --locale=C.UTF-8 "$operand")
+  status=$?
+  harness_expect "status for $operand" "$status" 1
+  harness_expect "report for $operand" "$(head -n 1 <<<"$report")" \
+    "$operand: passed over: its mode 0666 lets group or others write it"
+done
+
 # Drop-in directories that are missing or empty leave nothing to check,
 # and a missing one is no fault: setup passes it over too.
 harness_drop_ins "" ""

@@ -13,7 +13,7 @@ formatted=$(LC_ALL=C.UTF-8 groff -Tutf8 -mandoc -rLL=500n "$page" 2>&1 | col -bx
 # Whether the page shows the message, each conversion matching one word.
 shows() {
   FORMATTED=$formatted MESSAGE=$1 perl -e '
-    my @parts = split /%[0-9]*z?[sduo]/, $ENV{MESSAGE}, -1;
+    my @parts = split /%[0-9]*[jz]?[sduo]/, $ENV{MESSAGE}, -1;
     my $pattern = join "\\S+", map { quotemeta } @parts;
     exit($ENV{FORMATTED} =~ /$pattern/ ? 0 : 1);'
 }
@@ -23,7 +23,7 @@ shows() {
 messages() {
   # shellcheck disable=SC2016 # msgexec's shell expands the variable
   sed 's/charset=CHARSET/charset=UTF-8/' "$template" |
-    msgexec -i - sh -c 'printf "%s\0" "$MSGEXEC_MSGID"'
+    msgexec -i - sh -c 'printf "%s\0" "${MSGEXEC_MSGID_PLURAL:-$MSGEXEC_MSGID}"'
 }
 
 count=0

@@ -26,7 +26,11 @@ setup.8	Run Tool
 setup.8	Quit
 setup.8	/usr/share/locale/LL/LC_MESSAGES/setup.mo
 setup.8	SEE ALSO quarvel-check(1), sh(1), stty(1), quarvel.d(5), locale(7)
-quarvel.d.5	SEE ALSO msgfmt(1), quarvel-check(1), xgettext(1), access(2), bindtextdomain(3), dcgettext(3), setup(8)
+quarvel.d.5	SEE ALSO dh_quarvel(1), msgfmt(1), pkg-config(1), quarvel-check(1), xgettext(1), access(2), bindtextdomain(3), dcgettext(3), setup(8)
+quarvel.d.5	Enhances: quarvel-setup
+quarvel.d.5	Build-Depends: debhelper-compat (= 13), dh-sequence-quarvel
+quarvel.d.5	pkg-config --variable=quarveldir quarvel
+quarvel.d.5	%quarvel_check
 quarvel.d.5	/etc/quarvel.d
 quarvel.d.5	/usr/share/quarvel/quarvel.d
 quarvel.d.5	.rpmorig

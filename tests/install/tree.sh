@@ -28,6 +28,7 @@ expected_entries() {
 -rw-r--r-- PREFIX/share/cmake/vembrel/vembrelConfigVersion.cmake
 -rw-r--r-- PREFIX/share/cmake/vembrel/vembrel-embed.cmake
 -rw-r--r-- PREFIX/share/pkgconfig/vembrel.pc
+-rw-r--r-- PREFIX/share/pkgconfig/quarvel.pc
 -rw-r--r-- PREFIX/share/doc/vembrel/examples/README
 -rw-r--r-- PREFIX/share/doc/vembrel/examples/make/Makefile
 -rw-r--r-- PREFIX/share/doc/vembrel/examples/make/logo.c
@@ -48,6 +49,14 @@ drwxr-xr-x etc/quarvel.d
 drwxr-xr-x usr/share/quarvel/quarvel.d
 -rwxr-xr-x usr/share/quarvel/examples/show
 LIST
+  # The RPM macros go under the prefix unless the build names rpm's own
+  # directory, as an RPM build does.
+  local macros_dir
+  macros_dir=$(sed -n 's/^QUARVEL_RPM_MACROS_DIR:PATH=//p' "$build_dir/CMakeCache.txt")
+  case $macros_dir in
+    /*) echo "-rw-r--r-- ${macros_dir#/}/macros.quarvel" ;;
+    *) echo "-rw-r--r-- PREFIX/$macros_dir/macros.quarvel" ;;
+  esac
   local language
   for language in "${languages[@]}"; do
     echo "-rw-r--r-- PREFIX/share/locale/$language/LC_MESSAGES/setup.mo"

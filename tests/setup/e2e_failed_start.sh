@@ -8,7 +8,10 @@
 # user namespace of its own, whose root is another user of the machine,
 # with a limit of 3 (setup, the shell, the tool the shell starts): the
 # kernel then refuses it a process while two other processes of that user
-# in the namespace take the places.
+# in the namespace take the places. There the machine's root, who owns
+# the directories above the drop-in directories, is nobody: setup runs in
+# a root directory of the namespace's root, with the machine's own
+# directories bound in and /etc/quarvel.d owned by the namespace's root.
 source "$(dirname "$0")/../support/harness.sh"
 harness_begin "$@"
 
@@ -44,15 +47,44 @@ TOOL
 chmod 755 "$starter" "$failing"
 mkdir -p "$harness_dir/etc"
 printf '%s|Failing tool\n%s|Starting tool\n' "$failing" "$starter" > "$harness_dir/etc/tools"
-chown "$namespace_root:$namespace_root" "$harness_dir/etc/tools"
+chown "$namespace_root:$namespace_root" "$harness_dir/etc/tools" "$harness_dir/etc"
 harness_drop_ins "$harness_dir/etc" ""
+
+# Runs its arguments, in the namespace, with a / and an /etc that the
+# namespace's root owns, the rest of the machine bound into them.
+own_root=$harness_dir/bin/own-root
+cat > "$own_root" <<'WRAPPER'
+#!/bin/bash
+set -e
+root=$(mktemp -d)
+mount -t tmpfs -o mode=0755 own-root "$root"
+bind_entries() { # FROM TO
+  local entry
+  for entry in "$1"/* "$1"/.[!.]*; do
+    [ -e "$entry" ] || [ -L "$entry" ] || continue
+    local to=$2/${entry##*/}
+    [ "$entry" = /etc ] && { mkdir "$to" && bind_entries /etc "$to"; continue; }
+    if [ -L "$entry" ]; then
+      cp -P "$entry" "$to"
+    elif [ -d "$entry" ]; then
+      mkdir "$to" && mount --rbind "$entry" "$to"
+    else
+      touch "$to" && mount --bind "$entry" "$to"
+    fi
+  done
+}
+bind_entries "" "$root"
+cd /
+exec chroot "$root" "$@"
+WRAPPER
+chmod 755 "$own_root"
 
 reason=$(perl -MPOSIX -e 'print strerror(EAGAIN)')
 message="Cannot run the tool: $reason"
 runs_so_far() { [ -e "$runs/log" ] && wc -l < "$runs/log" || echo 0; }
 ran_since() { [ "$(runs_so_far)" -gt "$1" ]; }
 
-harness_start "${as_namespace_root[@]}" prlimit --nproc=3 "$SETUP_BINARY"
+harness_start "${as_namespace_root[@]}" --mount "$own_root" prlimit --nproc=3 "$SETUP_BINARY"
 harness_wait_for "Choose a Tool"
 pid=$(harness_pid)
 

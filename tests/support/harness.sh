@@ -27,7 +27,8 @@
 #   harness_fail MESSAGE          ends the test as failed
 #
 # Failures are noted, and the test's status made, by testlib.sh, whose
-# functions the tests may call too. A wait that times out fails the test:
+# functions the tests may call too: a test adds a cleanup of its own with
+# at_exit, never with trap, which would put aside the harness's end. A wait that times out fails the test:
 # after $terminal_timeout seconds, HARNESS_TIMEOUT or else 15. The
 # functions of scripts/terminal.sh act on the same terminal:
 # terminal_wait_for waits without failing the test, and terminal_end ends

@@ -11,11 +11,17 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "trusted_scratch.h"
+
 namespace fs = std::filesystem;
 
 temporary_directory::temporary_directory()
 {
-    std::string pattern = (fs::temp_directory_path() / "quarvel-test-XXXXXX").string();
+    // Where root runs the tests, the directories above the fixtures must be
+    // as setup trusts them.
+    const std::string &trusted = trusted_scratch();
+    fs::path base = trusted.empty() ? fs::temp_directory_path() : fs::path(trusted);
+    std::string pattern = (base / "quarvel-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
     path_ = pattern;

@@ -3,8 +3,9 @@
 
 #include <string>
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it at the end. Failures to make or write anything throw.
+// A fresh directory, removed with everything in it at the end: under the
+// trusted scratch when there is one, else under the system's temporary
+// directory. Failures to make or write anything throw.
 class temporary_directory {
 public:
     temporary_directory();

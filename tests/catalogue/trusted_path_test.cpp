@@ -1,0 +1,235 @@
+// Judging directories from "/" down and drop-in files before they are
+// opened, on a tree in a scratch directory that root may trust.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "case_name.h"
+#include "drop_in_file.h"
+#include "temporary_directory.h"
+#include "trusted_path.h"
+#include "trusted_scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t some_user = 1000;
+
+// A tree of directories and files under a trusted scratch, made as root.
+class TrustTree : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why_not;
+        if (trusted_scratch(&why_not).empty())
+            GTEST_SKIP() << "needs a directory that root may trust: " << why_not;
+        umask(022);
+        base = std::make_unique<temporary_directory>();
+        ASSERT_EQ(chmod(base->path().c_str(), 0755), 0);
+    }
+
+    std::string at(const std::string &name) const { return *base / name; }
+
+    void directory(const std::string &name, mode_t mode = 0755, uid_t owner = 0) const
+    {
+        fs::create_directories(at(name));
+        ASSERT_EQ(chmod(at(name).c_str(), mode), 0);
+        ASSERT_EQ(chown(at(name).c_str(), owner, 0), 0);
+    }
+    void link(const std::string &name, const std::string &target) const
+    {
+        ASSERT_EQ(symlink(target.c_str(), at(name).c_str()), 0);
+    }
+    void file(const std::string &name, mode_t mode = 0644, uid_t owner = 0) const
+    {
+        base->write_file(name, "/bin/true|Tool\n");
+        ASSERT_EQ(chmod(at(name).c_str(), mode), 0);
+        ASSERT_EQ(chown(at(name).c_str(), owner, 0), 0);
+    }
+
+    std::unique_ptr<temporary_directory> base;
+};
+
+struct directory_case {
+    const char *name;
+    const char *path;        // below the tree
+    directory_verdict verdict;
+    const char *failed;      // below the tree; "/tmp" as it is
+    int error;
+};
+
+class TrustedDirectory : public TrustTree, public testing::WithParamInterface<directory_case> {
+protected:
+    void SetUp() override
+    {
+        TrustTree::SetUp();
+        if (IsSkipped())
+            return;
+        directory("good/inner");
+        directory("open", 0777);
+        directory("sticky", 01777);
+        directory("group", 0775);
+        directory("users", 0755, some_user);
+        directory("users/inner");
+        link("to-good", "good");
+        link("to-users", at("users"));
+        link("relative", "good/../good/inner");
+        link("through-open", "open/../good");
+        link("to-tmp", "/tmp");
+        link("loop-a", "loop-b");
+        link("loop-b", "loop-a");
+        link("chain", "to-good");
+        file("plain");
+    }
+};
+
+TEST_P(TrustedDirectory, JudgesEveryDirectoryAsOpened)
+{
+    const directory_case &row = GetParam();
+    unique_fd opened;
+    directory_judgement judgement = open_trusted_directory(at(row.path), opened);
+    EXPECT_EQ(judgement.verdict, row.verdict);
+    EXPECT_EQ(bool(opened), row.verdict == directory_verdict::trusted);
+    if (row.failed != nullptr) {
+        std::string failed = row.failed[0] == '/' ? row.failed : at(row.failed);
+        EXPECT_EQ(judgement.failed_path, failed);
+    }
+    if (row.error != 0) {
+        EXPECT_EQ(judgement.error, row.error);
+    }
+}
+
+const directory_case directory_cases[] = {
+    {"RootOwned0755", "good", directory_verdict::trusted, nullptr, 0},
+    {"Below", "good/inner", directory_verdict::trusted, nullptr, 0},
+    {"Open0777", "open", directory_verdict::writable_by_others, "open", 0},
+    {"Sticky1777", "sticky", directory_verdict::writable_by_others, "sticky", 0},
+    {"GroupWritable", "group", directory_verdict::writable_by_others, "group", 0},
+    {"OwnedByUser", "users", directory_verdict::not_owned_by_root, "users", 0},
+    {"UserOwnedAbove", "users/inner", directory_verdict::not_owned_by_root, "users", 0},
+    {"LinkToRootOwned", "to-good", directory_verdict::trusted, nullptr, 0},
+    {"ChainOfLinks", "chain/inner", directory_verdict::trusted, nullptr, 0},
+    {"LinkToUsers", "to-users", directory_verdict::not_owned_by_root, "users", 0},
+    {"RelativeLink", "relative", directory_verdict::trusted, nullptr, 0},
+    {"DotDotWalksThroughOpen", "through-open", directory_verdict::writable_by_others, "open", 0},
+    {"LinkToTmp", "to-tmp", directory_verdict::writable_by_others, "/tmp", 0},
+    {"Missing", "missing", directory_verdict::cannot_open, "missing", ENOENT},
+    {"LinkLoop", "loop-a", directory_verdict::cannot_open, nullptr, ELOOP},
+    {"NotADirectory", "plain", directory_verdict::cannot_open, "plain", ENOTDIR},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrustedDirectory, testing::ValuesIn(directory_cases), case_name);
+
+struct file_case {
+    const char *name;
+    const char *entry;  // in the drop-in directory "d"
+    bool judge;
+    file_verdict verdict;
+};
+
+class DescriptionFile : public TrustTree, public testing::WithParamInterface<file_case> {
+protected:
+    void SetUp() override
+    {
+        TrustTree::SetUp();
+        if (IsSkipped())
+            return;
+        directory("d");
+        directory("elsewhere");
+        directory("open", 0777);
+        file("d/good");
+        file("d/open", 0666);
+        file("d/users", 0644, some_user);
+        file("d/twice");
+        ASSERT_EQ(::link(at("d/twice").c_str(), at("elsewhere/twice").c_str()), 0);
+        file("elsewhere/good");
+        file("open/good");
+        ASSERT_EQ(mkfifo(at("d/fifo").c_str(), 0644), 0);
+        link("d/to-good", "../elsewhere/good");
+        link("d/to-open", at("open/good"));
+        link("d/to-device", "/dev/null");
+        link("d/to-environ", "/proc/self/environ");
+        link("d/to-pagemap", "/proc/self/pagemap");
+        link("d/dangling", "missing");
+        directory("d/subdirectory");
+    }
+};
+
+TEST_P(DescriptionFile, IsLookedAtBeforeItIsOpened)
+{
+    const file_case &row = GetParam();
+    unique_fd directory;
+    ASSERT_TRUE(open_trusted_directory(at("d"), directory).trusted());
+    open_file file;
+    file_judgement judgement =
+        judge_description_file(directory.get(), at("d"), row.entry, row.judge, file);
+    EXPECT_EQ(judgement.verdict, row.verdict);
+    EXPECT_EQ(file != nullptr, row.verdict == file_verdict::readable);
+    if (row.verdict == file_verdict::untrusted_directory) {
+        EXPECT_EQ(judgement.directory.failed_path, at("open"));
+    }
+}
+
+const file_case file_cases[] = {
+    {"RootOwned0644", "good", true, file_verdict::readable},
+    {"Writable", "open", true, file_verdict::writable_by_others},
+    {"OwnedByUser", "users", true, file_verdict::not_owned_by_root},
+    {"HardLinked", "twice", true, file_verdict::hard_linked},
+    {"Fifo", "fifo", true, file_verdict::not_regular_file},
+    {"Subdirectory", "subdirectory", true, file_verdict::not_regular_file},
+    {"LinkOutOfTheDirectory", "to-good", true, file_verdict::readable},
+    {"LinkThroughOpenDirectory", "to-open", true, file_verdict::untrusted_directory},
+    {"LinkToDevice", "to-device", true, file_verdict::not_regular_file},
+    {"LinkToProcEnviron", "to-environ", true, file_verdict::on_pseudo_file_system},
+    {"LinkToProcPagemap", "to-pagemap", true, file_verdict::on_pseudo_file_system},
+    {"Dangling", "dangling", true, file_verdict::cannot_open},
+    // A build tree: owner, mode, names and directories are not judged, the
+    // kind of file is.
+    {"UnjudgedWritable", "open", false, file_verdict::readable},
+    {"UnjudgedHardLinked", "twice", false, file_verdict::readable},
+    {"UnjudgedThroughOpen", "to-open", false, file_verdict::readable},
+    {"UnjudgedProc", "to-environ", false, file_verdict::on_pseudo_file_system},
+    {"UnjudgedFifo", "fifo", false, file_verdict::not_regular_file},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DescriptionFile, testing::ValuesIn(file_cases), case_name);
+
+// A writer waiting on a FIFO would be released by anything that opened it
+// for reading: judging the entry must leave it waiting.
+TEST_F(TrustTree, LeavesAFifoWriterWaiting)
+{
+    directory("d");
+    ASSERT_EQ(mkfifo(at("d/fifo").c_str(), 0644), 0);
+    link("d/to-fifo", "fifo");
+    std::string fifo = at("d/fifo");
+    pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        open(fifo.c_str(), O_WRONLY);
+        _exit(0);
+    }
+    usleep(100000);
+    unique_fd directory;
+    ASSERT_TRUE(open_trusted_directory(at("d"), directory).trusted());
+    for (const char *name : {"fifo", "to-fifo"}) {
+        open_file file;
+        EXPECT_EQ(open_description_file(directory.get(), name, true, file),
+                  file_verdict::not_regular_file);
+    }
+    usleep(100000);
+    int status = 0;
+    EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0) << "the writer's open was released";
+    kill(writer, SIGKILL);
+    waitpid(writer, &status, 0);
+}
+
+}  // namespace
