@@ -36,7 +36,7 @@ expect_row() { # WHAT DIR ROW
 
 # A fresh locale directory for a case, root:root 0644 in 0755 directories.
 fresh() {
-  rm -rf "$harness_dir/$1"
+  rm -rf "${harness_dir:?}/$1"
   mkdir -p "$harness_dir/$1/de/LC_MESSAGES"
   cp "$harness_dir/good.mo" "$harness_dir/$1/de/LC_MESSAGES/tools.mo"
 }
