@@ -35,11 +35,23 @@ namespace {
 bool on_pseudo_file_system(int fd)
 {
     static const long pseudo[] = {
-        PROC_SUPER_MAGIC,    SYSFS_MAGIC,     DEBUGFS_MAGIC,   TRACEFS_MAGIC,
-        SECURITYFS_MAGIC,    CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, BPF_FS_MAGIC,
-        PSTOREFS_MAGIC,      EFIVARFS_MAGIC,  SELINUX_MAGIC,   SMACK_MAGIC,
-        BINFMTFS_MAGIC,      DEVPTS_SUPER_MAGIC, NSFS_MAGIC,
-        0x62656570 /* configfs */, 0x65735543 /* fusectl */,
+        PROC_SUPER_MAGIC,
+        SYSFS_MAGIC,
+        DEBUGFS_MAGIC,
+        TRACEFS_MAGIC,
+        SECURITYFS_MAGIC,
+        CGROUP_SUPER_MAGIC,
+        CGROUP2_SUPER_MAGIC,
+        BPF_FS_MAGIC,
+        PSTOREFS_MAGIC,
+        EFIVARFS_MAGIC,
+        SELINUX_MAGIC,
+        SMACK_MAGIC,
+        BINFMTFS_MAGIC,
+        DEVPTS_SUPER_MAGIC,
+        NSFS_MAGIC,
+        0x62656570 /* configfs */,
+        0x65735543 /* fusectl */,
     };
     struct statfs file_system;
     if (fstatfs(fd, &file_system) != 0)
@@ -119,7 +131,7 @@ file_judgement judge_description_file(int directory_fd, const std::string &direc
     resolved_entry entry;
     directory_judgement way =
         resolve_entry(directory_fd, directory_path, name, judge_owner_and_mode, entry);
-    if (!way.trusted()) {
+    if (!is_trusted(way)) {
         file_judgement judgement = cannot_open(way.error);
         if (way.verdict != directory_verdict::cannot_open)
             judgement.verdict = file_verdict::untrusted_directory;
@@ -157,7 +169,7 @@ file_judgement judge_description_file(const std::string &path, bool judge_owner_
     unique_fd directory;
     directory_judgement way =
         open_directory_resolved(directory_path, judge_owner_and_mode, directory);
-    if (!way.trusted()) {
+    if (!is_trusted(way)) {
         file_judgement judgement = cannot_open(way.error);
         if (way.verdict != directory_verdict::cannot_open)
             judgement.verdict = file_verdict::untrusted_directory;

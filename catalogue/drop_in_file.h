@@ -36,7 +36,7 @@ using open_file = std::unique_ptr<FILE, file_closer>;
 // What became of one entry, with what is known of it.
 struct file_judgement {
     file_verdict verdict = file_verdict::cannot_open;
-    int error = 0;        // errno, after cannot_open
+    int error = 0;          // errno, after cannot_open
     struct stat status {};  // the file looked at, once it was
     // After untrusted_directory, the directory that failed; after
     // cannot_open on the way to a link's target, where it failed.

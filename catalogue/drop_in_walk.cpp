@@ -79,7 +79,7 @@ void walk_directory(const std::string &directory, walk_place place, walk_reader 
         reader.directory_not_read(directory, way.error);
         return;
     }
-    if (!way.trusted()) {
+    if (!is_trusted(way)) {
         reader.directory_untrusted(directory, way);
         return;
     }

@@ -2,12 +2,15 @@
 #include "message_catalogue.h"
 
 #include <libintl.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cctype>
 #include <clocale>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -144,13 +147,43 @@ std::string language_catalogue_path(const std::string &dir, const std::string &d
     return catalogue_path(dir, split_locale_name(message_languages().front()).language, domain);
 }
 
+namespace {
+
+// What the system's alias file (the one gettext reads) makes of a locale
+// name, such as "bokmal" for "nb_NO.ISO-8859-1"; empty when nothing.
+std::string locale_alias(const std::string &name)
+{
+    std::unique_ptr<FILE, int (*)(FILE *)> aliases(
+        std::fopen("/usr/share/locale/locale.alias", "re"), std::fclose);
+    if (!aliases)
+        return {};
+    char line[1024];
+    while (std::fgets(line, sizeof line, aliases.get()) != nullptr) {
+        char alias[512];
+        char value[512];
+        if (line[0] != '#' && std::sscanf(line, "%511s %511s", alias, value) == 2 &&
+            strcasecmp(alias, name.c_str()) == 0)
+            return value;
+    }
+    return {};
+}
+
+}  // namespace
+
+// gettext reads the catalogue of an alias's value in place of the name's;
+// both are judged.
 std::vector<std::string> message_catalogue_candidates(const std::string &dir,
                                                       const std::string &domain)
 {
     std::vector<std::string> paths;
-    for (const std::string &language : message_languages())
-        for (const std::string &name : locale_name_fallbacks(language))
+    for (const std::string &language : message_languages()) {
+        std::vector<std::string> names = locale_name_fallbacks(language);
+        if (std::string alias = locale_alias(language); !alias.empty())
+            for (const std::string &name : locale_name_fallbacks(alias))
+                names.push_back(name);
+        for (const std::string &name : names)
             paths.push_back(catalogue_path(dir, name, domain));
+    }
     return paths;
 }
 
@@ -193,7 +226,7 @@ catalogue_judgement judge_message_catalogues(const std::string &dir, const std::
 
 bool bind_trusted_text_domain(const char *domain, const char *dir)
 {
-    bool usable = judge_message_catalogues(dir, domain).usable();
+    bool usable = is_usable(judge_message_catalogues(dir, domain));
     // /dev/null is no directory: no catalogue can be found below it.
     bindtextdomain(domain, usable ? dir : "/dev/null");
     return usable;

@@ -29,7 +29,8 @@ std::string language_catalogue_path(const std::string &dir, const std::string &d
 
 // Every catalogue DIR/NAME/LC_MESSAGES/DOMAIN.mo that gettext may read for
 // the languages that messages are looked up in, in its order, whether it
-// exists or not.
+// exists or not; for a language that the system's locale.alias names, the
+// names of its value too.
 std::vector<std::string> message_catalogue_candidates(const std::string &dir,
                                                       const std::string &domain);
 
@@ -43,9 +44,13 @@ struct catalogue_judgement {
     directory_judgement directory;
     struct stat status {};  // of the file, once looked at
     mo_problem problem = mo_problem::none;
-
-    bool usable() const { return path.empty(); }
 };
+
+// True when no catalogue failed.
+inline bool is_usable(const catalogue_judgement &judgement)
+{
+    return judgement.path.empty();
+}
 
 // Judges every catalogue that gettext may read for domain from dir (none
 // where messages are not translated). Each one that exists must be a

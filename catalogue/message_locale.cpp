@@ -21,5 +21,10 @@ void select_message_locale()
     if (terminal == nullptr || std::strncmp(terminal, "/dev/tty", 8) != 0)
         return;
     setenv("LC_MESSAGES", "en_US", 1);
-    std::setlocale(LC_ALL, "");
+    if (std::setlocale(LC_ALL, "") != nullptr)
+        return;
+    // Many systems have no en_US, only en_US.UTF-8: the other categories
+    // stay as they were, and the texts come out in English all the same.
+    if (std::setlocale(LC_MESSAGES, "C.UTF-8") == nullptr)
+        std::setlocale(LC_MESSAGES, "C");
 }

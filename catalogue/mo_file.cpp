@@ -48,8 +48,8 @@ std::uint32_t mo_file::word(std::size_t offset) const
 
 std::string_view mo_file::string_at(std::uint32_t table, std::uint32_t index) const
 {
-    std::size_t entry = table + std::size_t{index} * entry_size;
-    return {bytes_.data() + word(entry + 4), word(entry)};
+    std::size_t at = table + entry_size * index;
+    return {bytes_.data() + word(at + 4), word(at)};
 }
 
 mo_problem mo_file::read(FILE *file)
@@ -73,9 +73,9 @@ mo_problem mo_file::check_table(std::uint32_t table) const
     if (table % 4 != 0 || table > size || (size - table) / entry_size < count_)
         return count_ > size / entry_size ? mo_problem::count_too_large : mo_problem::table_outside;
     for (std::uint32_t i = 0; i < count_; ++i) {
-        std::size_t entry = table + std::size_t{i} * entry_size;
-        std::size_t length = word(entry);
-        std::size_t offset = word(entry + 4);
+        std::size_t at = table + entry_size * i;
+        std::size_t length = word(at);
+        std::size_t offset = word(at + 4);
         // gettext reads each string up to the NUL after its length.
         if (offset > size || length >= size - offset)
             return mo_problem::string_outside;

@@ -13,20 +13,20 @@
 enum class mo_problem {
     none,
     cannot_read,
-    too_large,             // more than most_mo_bytes
-    too_short,             // shorter than its header
-    bad_magic,             // neither byte order of the magic number
-    unknown_revision,      // only revision 0, without system-dependent strings
-    count_too_large,       // a table of that many entries does not fit
-    table_outside,         // a table begins or ends outside the file
-    string_outside,        // a string begins or ends outside the file
-    string_unterminated,   // a string has no NUL at its end
-    hash_table_outside,    // the hash table begins or ends outside the file
-    hash_entry_outside,    // a hash entry names no string of the file
+    too_large,            // more than most_mo_bytes
+    too_short,            // shorter than its header
+    bad_magic,            // neither byte order of the magic number
+    unknown_revision,     // only revision 0, without system-dependent strings
+    count_too_large,      // a table of that many entries does not fit
+    table_outside,        // a table begins or ends outside the file
+    string_outside,       // a string begins or ends outside the file
+    string_unterminated,  // a string has no NUL at its end
+    hash_table_outside,   // the hash table begins or ends outside the file
+    hash_entry_outside,   // a hash entry names no string of the file
 };
 
 // Larger catalogues are not read: the biggest of a system is well below.
-constexpr std::size_t most_mo_bytes = 256 * 1024 * 1024;
+constexpr std::size_t most_mo_bytes = std::size_t{256} * 1024 * 1024;
 
 // The separator between a message's context and its text in the file.
 constexpr char mo_context_separator = '\x04';

@@ -4,7 +4,9 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -48,10 +50,7 @@ bool is_virama(wchar_t wide)
         0x0d4d, 0x0dca, 0x0e3a, 0x0f84, 0x1039, 0x103a, 0x1714, 0x1734, 0x17d2, 0x1a60,
         0x1b44, 0x1baa, 0x1bab, 0xa806, 0xa8c4, 0xa953, 0xa9c0, 0xaaf6, 0xabed,
     };
-    for (wchar_t virama : viramas)
-        if (wide == virama)
-            return true;
-    return false;
+    return std::ranges::find(viramas, wide) != std::end(viramas);
 }
 
 // The signs that the Indic scripts from Devanagari to Malayalam write
@@ -161,10 +160,11 @@ utf8_character decode_utf8(std::string_view text)
     if (text.empty())
         return {};
     auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xc2 && lead <= 0xdf ? 2
-                                      : lead >= 0xe0 && lead <= 0xef ? 3
-                                      : lead >= 0xf0 && lead <= 0xf4 ? 4
-                                                                     : 0;
+    std::size_t bytes = lead < 0x80                    ? 1
+                        : lead >= 0xc2 && lead <= 0xdf ? 2
+                        : lead >= 0xe0 && lead <= 0xef ? 3
+                        : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                       : 0;
     if (bytes == 0 || text.size() < bytes)
         return {};
     char32_t code = bytes == 1 ? lead : lead & (0x7f >> bytes);

@@ -69,10 +69,11 @@ const char *tool_name_translator::translate(const tool_entry &entry)
     auto place = std::make_pair(entry.text_domain, entry.locale_dir);
     auto known = usable_.find(place);
     if (known == usable_.end())
-        known = usable_
-                    .emplace(place,
-                             judge_message_catalogues(entry.locale_dir, entry.text_domain).usable())
-                    .first;
+        known =
+            usable_
+                .emplace(place,
+                         is_usable(judge_message_catalogues(entry.locale_dir, entry.text_domain)))
+                .first;
     if (!known->second)
         return entry.name.c_str();
     bindtextdomain(entry.text_domain.c_str(), entry.locale_dir.c_str());

@@ -56,8 +56,9 @@ public:
     // and given in last.
     directory_judgement walk(const std::string &path, bool stop_before_last, std::string &last);
 
-    unique_fd current;
-    std::string reached;
+    // Where the walk stands: the directory, and its path as reached.
+    unique_fd &current() { return current_; }
+    const std::string &reached() const { return reached_; }
 
 private:
     directory_judgement enter(unique_fd next, const std::string &path);
@@ -65,6 +66,8 @@ private:
     directory_judgement follow(int link_fd, const std::string &at, const std::string &name,
                                std::vector<std::string> &pending);
 
+    unique_fd current_;
+    std::string reached_;
     bool judge_;
     int links_followed_ = 0;
 };
@@ -93,12 +96,12 @@ directory_judgement path_walk::enter(unique_fd next, const std::string &path)
         judgement.verdict = directory_verdict::not_owned_by_root;
     else if (judge_ && (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         judgement.verdict = directory_verdict::writable_by_others;
-    if (!judgement.trusted()) {
+    if (!is_trusted(judgement)) {
         judgement.failed_path = path;
         return judgement;
     }
-    current = std::move(next);
-    reached = path;
+    current_ = std::move(next);
+    reached_ = path;
     return {};
 }
 
@@ -142,20 +145,20 @@ directory_judgement path_walk::step(const std::string &name, std::vector<std::st
     if (name == ".")
         return {};
     if (name == "..") {
-        unique_fd up(openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        unique_fd up(openat(current_.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!up)
-            return refused(parent_of(reached), errno);
-        return enter(std::move(up), parent_of(reached));
+            return refused(parent_of(reached_), errno);
+        return enter(std::move(up), parent_of(reached_));
     }
-    std::string path = joined(reached, name);
-    unique_fd next(openat(current.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    std::string path = joined(reached_, name);
+    unique_fd next(openat(current_.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!next)
         return refused(path, errno);
     struct stat status;
     if (fstat(next.get(), &status) != 0)
         return refused(path, errno);
     if (S_ISLNK(status.st_mode))
-        return follow(next.get(), reached, name, pending);
+        return follow(next.get(), reached_, name, pending);
     return enter(std::move(next), path);
 }
 
@@ -170,15 +173,16 @@ directory_judgement path_walk::walk(const std::string &path, bool stop_before_la
         pending.pop_back();
         if (stop_before_last && pending.empty() && name != "." && name != "..") {
             struct stat status;
-            bool is_link = fstatat(current.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                           S_ISLNK(status.st_mode);
+            bool is_link =
+                fstatat(current_.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(status.st_mode);
             if (!is_link) {
                 last = name;
                 return {};
             }
         }
         directory_judgement judgement = step(name, pending);
-        if (!judgement.trusted())
+        if (!is_trusted(judgement))
             return judgement;
     }
     return {};
@@ -208,16 +212,17 @@ directory_judgement open_directory_resolved(const std::string &path, bool judge_
         return refused(path, error);
     path_walk walk(judge_owner_and_mode);
     directory_judgement judgement = walk.start_at_root();
-    std::string last;
-    if (judgement.trusted())
+    if (is_trusted(judgement)) {
+        std::string last;
         judgement = walk.walk(from_root, false, last);
-    if (!judgement.trusted())
+    }
+    if (!is_trusted(judgement))
         return judgement;
     // A descriptor opened with O_PATH cannot list; the directory's own "."
     // is the directory judged.
-    unique_fd listing(openat(walk.current.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    unique_fd listing(openat(walk.current().get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!listing)
-        return refused(walk.reached, errno);
+        return refused(walk.reached(), errno);
     directory = std::move(listing);
     return judgement;
 }
@@ -236,12 +241,12 @@ directory_judgement resolve_entry(int directory_fd, const std::string &directory
                                         ? walk.start_at_root()
                                         : walk.start_at(directory_fd, directory_path);
     std::string last;
-    if (judgement.trusted())
+    if (is_trusted(judgement))
         judgement = walk.walk(path, true, last);
-    if (!judgement.trusted())
+    if (!is_trusted(judgement))
         return judgement;
-    entry.parent = std::move(walk.current);
-    entry.parent_path = walk.reached;
+    entry.parent = std::move(walk.current());
+    entry.parent_path = walk.reached();
     entry.name = last;
     return judgement;
 }

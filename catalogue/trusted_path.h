@@ -21,9 +21,12 @@ struct directory_judgement {
     int error = 0;            // errno, after cannot_open
     unsigned owner = 0;       // user ID and mode of the directory that failed
     unsigned mode = 0;        // (the bits of 07777), after the other verdicts
-
-    bool trusted() const { return verdict == directory_verdict::trusted; }
 };
+
+inline bool is_trusted(const directory_judgement &judgement)
+{
+    return judgement.verdict == directory_verdict::trusted;
+}
 
 // Symbolic links followed in one resolution before it gives up with ELOOP.
 constexpr int most_links_followed = 40;
@@ -44,8 +47,8 @@ directory_judgement open_directory_resolved(const std::string &path, bool judge_
 // that component's name: never a symbolic link, unless one was put there
 // while resolving; "." when the path ends in a directory.
 struct resolved_entry {
-    unique_fd parent;          // opened with O_PATH: for the *at calls only
-    std::string parent_path;   // as reached, links resolved
+    unique_fd parent;         // opened with O_PATH: for the *at calls only
+    std::string parent_path;  // as reached, links resolved
     std::string name;
 };
 

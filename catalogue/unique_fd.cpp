@@ -5,7 +5,10 @@
 
 #include <cerrno>
 
-unique_fd::~unique_fd() { reset(); }
+unique_fd::~unique_fd()
+{
+    reset();
+}
 
 unique_fd &unique_fd::operator=(unique_fd &&other) noexcept
 {

@@ -460,7 +460,7 @@ void check_reporter::check_translation(const tool_entry &entry, const std::strin
         return;
     auto domain_place = std::make_pair(entry.text_domain, entry.locale_dir);
     catalogue_judgement judgement = judge_message_catalogues(entry.locale_dir, entry.text_domain);
-    if (!judgement.usable()) {
+    if (!is_usable(judgement)) {
         if (untrusted_catalogues_.insert(domain_place).second)
             report_untrusted_catalogue(out_, entry.text_domain, judgement, place);
         return;

@@ -37,8 +37,22 @@ void append_hex(std::string &out, const char *prefix, unsigned value, int digits
 // The escape of a C0 control or DEL.
 void append_control(std::string &out, unsigned char byte)
 {
-    static const char named[] = "\a" "a" "\b" "b" "\t" "t" "\n" "n" "\v" "v" "\f" "f" "\r" "r"
-                                "\x1b" "e";
+    static const char named[] = "\a"
+                                "a"
+                                "\b"
+                                "b"
+                                "\t"
+                                "t"
+                                "\n"
+                                "n"
+                                "\v"
+                                "v"
+                                "\f"
+                                "f"
+                                "\r"
+                                "r"
+                                "\x1b"
+                                "e";
     for (const char *pair = named; *pair != '\0'; pair += 2)
         if (static_cast<unsigned char>(*pair) == byte) {
             out += '\\';

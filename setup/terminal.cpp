@@ -41,3 +41,13 @@ screen_size terminal_size()
     SLtt_get_screen_size();
     return {SLtt_Screen_Rows, SLtt_Screen_Cols};
 }
+
+// A type that knows a mouse sends mouse reports as xterm does: the normal,
+// button-event and any-event tracking, with or without the UTF-8, SGR and
+// urxvt encodings.
+const char *mouse_reporting_off_text()
+{
+    if (SLtt_tgetstr(const_cast<char *>("Km")) == nullptr)
+        return "";
+    return "\033[?1000l\033[?1002l\033[?1003l\033[?1005l\033[?1006l\033[?1015l";
+}

@@ -18,3 +18,7 @@ struct screen_size {
 
 // The size the screen library will find on the terminal.
 screen_size terminal_size();
+
+// What turns off every kind of mouse reporting that a program may have
+// turned on, on a terminal type that knows a mouse; nothing on another.
+const char *mouse_reporting_off_text();

@@ -1,37 +1,46 @@
 // Records the terminal's modes and gives them back, with the screen, on
-// every way out of setup, the signals that end it included.
+// every way out of setup and before every stop, the signals that end or
+// stop it included.
 //
 // A signal handler may call only async-signal-safe functions, and
 // newtFinished is none: it goes through the screen library's buffers and
 // the terminal description. What it writes is therefore worked out here
-// beforehand, from the same description, and the handler only writes it
-// and calls tcsetattr, then ends setup by the same signal. A flag or a pipe
-// that the form loop watched would not do: newt's key loop passes over
-// signals, and a signal can come while newt draws or while a tool runs,
-// when no form runs at all.
+// beforehand, from the same description, into plain arrays; the handlers
+// only write those and call tcsetattr, then end or stop setup by the same
+// signal. A flag or a pipe that the form loop watched would not do for
+// these: newt's key loop passes over signals, and a signal can come while
+// newt draws or while a tool runs, when no form runs at all. Only the
+// drawing after a continue waits for the form loop, which a pipe wakes.
 #include "terminal_modes.h"
 
 #include <fcntl.h>
 #include <slang.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
 
 namespace {
 
-// Who has the terminal, as the signal handler sees it.
+// Who has the terminal, as the signal handlers see it.
 enum holder : int {
     nobody,  // the screen is not up (yet, or any more)
     menu,    // the menu's screen, or newt busy taking or leaving it
     tool,    // a tool's: setup leaves the terminal alone
 };
 volatile std::sig_atomic_t terminal_holder = nobody;
+// The tool's process while it holds the terminal, 0 otherwise.
+volatile std::sig_atomic_t tool_process = 0;
+// Set once setup has been continued.
+volatile std::sig_atomic_t continued = 0;
 
 // The terminal whose modes the screen library sets: the controlling
 // terminal, or standard input where there is none, as the library chooses.
@@ -39,16 +48,45 @@ int terminal = -1;
 termios recorded_modes{};
 bool modes_recorded = false;
 
+// The pipe that tells the form loop to draw the screen anew.
+int redraw_pipe[2] = {-1, -1};
+
+// A capability's text, kept where a signal handler may read it. A text too
+// long for its room is not kept at all: half of a sequence would garble
+// the terminal.
+template <std::size_t room> struct fixed_text {
+    char bytes[room];
+    std::size_t length;
+};
+
+template <std::size_t room> void keep(fixed_text<room> &kept, const std::string &text)
+{
+    kept.length = text.size() < room ? text.size() : 0;
+    std::memcpy(kept.bytes, text.data(), kept.length);
+}
+
 // The screen's reset, in three parts: the middle one moves the cursor to
 // the last line of a screen of i + 1 rows. Resizing the window changes
 // which one applies; a screen taller than the table gets its last row.
 constexpr int rows_prepared = 1024;
 int rows_at_start = 24;
-std::string reset_before_cursor;
-std::vector<std::string> cursor_to_last_line;
-std::string reset_after_cursor;
+fixed_text<128> reset_before_cursor;
+fixed_text<32> cursor_to_last_line[rows_prepared];
+fixed_text<256> reset_after_cursor;
 
-const int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// What ends setup: requests from outside, limits, and its own faults.
+constexpr int ending_signals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+    SIGXCPU, SIGXFSZ, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGSYS,  SIGTRAP,
+};
+constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+// A fault is setup's own, not a request meant for the tool.
+bool is_fault(int signal)
+{
+    return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL ||
+           signal == SIGABRT || signal == SIGSYS || signal == SIGTRAP;
+}
 
 // A capability of the loaded terminal type, or nothing.
 std::string capability(const char *name)
@@ -81,36 +119,57 @@ std::string reset_after_cursor_text()
 
 void prepare_screen_reset(int rows)
 {
-    rows_at_start = std::max(rows, 1);
-    reset_before_cursor = reset_before_cursor_text();
-    for (int r = 1; r <= std::max(rows_prepared, rows_at_start); ++r)
-        cursor_to_last_line.push_back(cursor_to_line(r - 1));
-    reset_after_cursor = reset_after_cursor_text();
+    rows_at_start = std::clamp(rows, 1, rows_prepared);
+    keep(reset_before_cursor, reset_before_cursor_text());
+    for (int r = 1; r <= rows_prepared; ++r)
+        keep(cursor_to_last_line[r - 1], cursor_to_line(r - 1));
+    keep(reset_after_cursor, reset_after_cursor_text());
+}
+
+void open_redraw_pipe()
+{
+    if (pipe2(redraw_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        redraw_pipe[0] = redraw_pipe[1] = -1;
 }
 
 // From here on, only what a signal handler may call.
 
-void write_all(const std::string &text)
+void write_all(const char *text, std::size_t length)
 {
-    const char *rest = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = write(STDOUT_FILENO, rest, left);
+    while (length > 0) {
+        ssize_t written = write(STDOUT_FILENO, text, length);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return;
-        rest += written;
-        left -= static_cast<std::size_t>(written);
+        text += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+template <std::size_t room> void write_text(const fixed_text<room> &text)
+{
+    write_all(text.bytes, text.length);
+}
+
+void set_modes(const termios &modes)
+{
+    while (tcsetattr(terminal, TCSADRAIN, &modes) != 0 && errno == EINTR) {
     }
 }
 
 void set_recorded_modes()
 {
-    if (!modes_recorded)
-        return;
-    while (tcsetattr(terminal, TCSADRAIN, &recorded_modes) != 0 && errno == EINTR) {
-    }
+    if (modes_recorded)
+        set_modes(recorded_modes);
+}
+
+// Whether setup may touch the terminal: not while another job has it.
+// Without job control (no controlling terminal) there is no other job.
+bool in_foreground()
+{
+    pid_t foreground = tcgetpgrp(terminal);
+    return foreground < 0 || foreground == getpgrp();
 }
 
 // The rows the terminal has now. TIOCGWINSZ is a bare system call;
@@ -119,7 +178,7 @@ int current_rows()
 {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0)
-        return size.ws_row;
+        return std::min(static_cast<int>(size.ws_row), rows_prepared);
     return rows_at_start;
 }
 
@@ -127,33 +186,72 @@ int current_rows()
 // then the modes.
 void give_screen_back_now()
 {
-    std::size_t rows =
-        std::min(static_cast<std::size_t>(current_rows()), cursor_to_last_line.size());
-    write_all(reset_before_cursor);
-    write_all(cursor_to_last_line[rows - 1]);
-    write_all(reset_after_cursor);
+    write_text(reset_before_cursor);
+    write_text(cursor_to_last_line[current_rows() - 1]);
+    write_text(reset_after_cursor);
     set_recorded_modes();
 }
 
-[[noreturn]] void end_by(int signal)
+void request_redraw()
+{
+    if (redraw_pipe[1] < 0)
+        return;
+    char request = 0;
+    while (write(redraw_pipe[1], &request, 1) < 0 && errno == EINTR) {
+    }
+}
+
+void unblock(int signal)
+{
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+}
+
+void take_default_action(int signal)
 {
     struct sigaction plain {};
     plain.sa_handler = SIG_DFL;
     sigemptyset(&plain.sa_mask);
     sigaction(signal, &plain, nullptr);
-    sigset_t just_this;
-    sigemptyset(&just_this);
-    sigaddset(&just_this, signal);
-    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+}
+
+[[noreturn]] void end_by(int signal)
+{
+    take_default_action(signal);
+    unblock(signal);
     kill(getpid(), signal);
     _exit(128 + signal);  // only if the default action did not end the process
+}
+
+// As sudo does with the command it runs: the tool gets the signal, and
+// setup ends only once the tool has. The tool may be gone already. Where
+// setup leads its process group, as a shell with job control starts it,
+// the group holds only setup and what it started, so the signal reaches
+// every process of the tool, not only the shell that runs its command
+// line (setup has it blocked meanwhile). Otherwise the group holds
+// whatever started setup too, and the shell alone gets it. Setup reaps
+// what the tool leaves behind (hold_terminal), so it waits for every
+// process of the tool that is still in its group, not only for the shell.
+void outlast_tool(int signal)
+{
+    auto child = static_cast<pid_t>(tool_process);
+    if (child <= 0)
+        return;
+    pid_t group = getpgrp();
+    kill(group == getpid() ? -group : child, signal);
+    int status = 0;
+    while (waitpid(-group, &status, 0) > 0 || errno == EINTR) {
+    }
 }
 
 // An interrupt or quit typed on the terminal (sent by the kernel, where
 // kill sends SI_USER) is meant for the tool in the foreground. Typed while
 // the menu waits, both are keys, not signals; typed after a tool has
 // ended, before newt has the terminal back in raw mode, they still belong
-// to that tool, so the menu passes over them rather than end.
+// to that tool, so the menu passes over them rather than end. A fault
+// ends setup at once; it leaves a tool's terminal alone.
 void on_ending_signal(int signal, siginfo_t *info, void * /*context*/)
 {
     int saved_errno = errno;
@@ -163,30 +261,115 @@ void on_ending_signal(int signal, siginfo_t *info, void * /*context*/)
         errno = saved_errno;
         return;
     }
-    if (holder == menu)
+    if (holder == tool && !is_fault(signal)) {
+        outlast_tool(signal);
+        if (in_foreground())
+            set_recorded_modes();
+    }
+    if (holder == menu && in_foreground())
         give_screen_back_now();
     end_by(signal);
 }
 
-// A signal ignored when setup started (as nohup, or a shell for a
-// background command, leave them) stays ignored, for the tools too.
-void handle_ending_signals()
+void on_stop_signal(int signal);
+
+void handle(int signal, void (*handler)(int))
 {
-    struct sigaction handler {};
-    handler.sa_sigaction = on_ending_signal;
-    handler.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigemptyset(&handler.sa_mask);
-    for (int signal : ending_signals)
-        sigaddset(&handler.sa_mask, signal);
-    for (int signal : ending_signals) {
-        struct sigaction before {};
-        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
-            continue;
-        sigaction(signal, &handler, nullptr);
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = SA_RESTART;
+    action.sa_mask = handled_signals();
+    sigaction(signal, &action, nullptr);
+}
+
+// Stops setup as the default action would; returns once it is continued.
+void stop_by(int signal)
+{
+    take_default_action(signal);
+    unblock(signal);
+    kill(getpid(), signal);
+    handle(signal, on_stop_signal);
+}
+
+// Before stopping, the menu gives the terminal back; once continued in
+// the foreground it sets the modes it had and asks the form loop to draw
+// the screen anew. Continued in the background (as the shell's bg does),
+// it stops again, as touching the terminal would stop it, so that the
+// shell can bring it back with fg, which continues it. A stop in an
+// orphaned process group does not happen, and no continue comes: the
+// screen is then taken again at once. During a tool the whole job stops,
+// setup with it.
+void on_stop_signal(int signal)
+{
+    int saved_errno = errno;
+    if (terminal_holder == menu && in_foreground()) {
+        termios menu_modes{};
+        bool have_modes = tcgetattr(terminal, &menu_modes) == 0;
+        give_screen_back_now();
+        do {
+            continued = 0;
+            stop_by(signal);
+        } while (continued != 0 && !in_foreground());
+        if (in_foreground()) {
+            if (have_modes)
+                set_modes(menu_modes);
+            request_redraw();
+        }
+    } else {
+        stop_by(signal);
     }
+    errno = saved_errno;
+}
+
+// Whoever stopped setup (SIGSTOP too), the menu's screen is drawn anew on
+// continuing, once setup is in the foreground.
+void on_continue(int /*signal*/)
+{
+    int saved_errno = errno;
+    continued = 1;
+    if (terminal_holder == menu && in_foreground())
+        request_redraw();
+    errno = saved_errno;
+}
+
+bool ignored_at_start(int signal)
+{
+    struct sigaction before {};
+    return sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN;
+}
+
+// A signal ignored when setup started (as nohup, or a shell for a
+// background command or without job control, leave them) stays ignored,
+// for the tools too.
+void handle_signals()
+{
+    struct sigaction ending {};
+    ending.sa_sigaction = on_ending_signal;
+    ending.sa_flags = SA_SIGINFO | SA_RESTART;
+    ending.sa_mask = handled_signals();
+    for (int signal : ending_signals) {
+        if (!ignored_at_start(signal))
+            sigaction(signal, &ending, nullptr);
+    }
+    for (int signal : stop_signals) {
+        if (!ignored_at_start(signal))
+            handle(signal, on_stop_signal);
+    }
+    handle(SIGCONT, on_continue);
 }
 
 }  // namespace
+
+sigset_t handled_signals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : ending_signals)
+        sigaddset(&signals, signal);
+    for (int signal : stop_signals)
+        sigaddset(&signals, signal);
+    return signals;
+}
 
 std::string screen_reset_text(int rows)
 {
@@ -202,18 +385,24 @@ void hold_terminal()
 
     SLtt_get_screen_size();
     prepare_screen_reset(SLtt_Screen_Rows);
+    open_redraw_pipe();
+    // A tool's processes whose shell has ended become setup's children,
+    // not init's, so that setup can wait for them.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     std::atexit(give_terminal_back);
-    handle_ending_signals();
+    handle_signals();
     terminal_holder = menu;
 }
 
-void lend_terminal_to_tool()
+void lend_terminal_to_tool(pid_t child)
 {
+    tool_process = child;
     terminal_holder = tool;
 }
 
 void take_terminal_back()
 {
+    tool_process = 0;
     terminal_holder = menu;
 }
 
@@ -226,4 +415,27 @@ void give_terminal_back()
 {
     terminal_holder = nobody;
     set_recorded_modes();
+}
+
+bool terminal_in_foreground()
+{
+    return in_foreground();
+}
+
+int redraw_request_descriptor()
+{
+    return redraw_pipe[0];
+}
+
+bool take_redraw_requests()
+{
+    if (redraw_pipe[0] < 0)
+        return false;
+    bool any = false;
+    char requests[64];
+    ssize_t got = 0;
+    while ((got = read(redraw_pipe[0], requests, sizeof requests)) > 0 ||
+           (got < 0 && errno == EINTR))
+        any = any || got > 0;
+    return any;
 }

@@ -1,21 +1,31 @@
 // The terminal as setup found it: its modes, recorded before the screen is
-// taken, and given back on every way out, the signals that end setup
-// included.
+// taken, and given back on every way out and before every stop, the
+// signals that end or stop setup included.
 #pragma once
 
+#include <sys/types.h>
+
+#include <csignal>
 #include <string>
 
 // Records the terminal's modes and what gives its screen back (from the
-// terminal type that require_screen_terminal loaded), and makes hang-up,
-// interrupt, quit and termination give the terminal back before they end
-// setup by the same signal. Call once, right before the screen is taken.
+// terminal type that require_screen_terminal loaded), and makes every
+// signal that would end setup give the terminal back before it ends setup
+// by the same signal, and every stop signal give it back before setup
+// stops. Call once, right before the screen is taken.
 void hold_terminal();
 
-// The terminal is the tool's from now on: a signal ends setup without
-// touching it.
-void lend_terminal_to_tool();
+// The signals that hold_terminal handles: block them while the terminal
+// changes hands.
+sigset_t handled_signals();
 
-// The tool has ended: the terminal is the menu's again.
+// The terminal is the tool's from now on: a signal that would end setup is
+// passed on to the tool, and ends setup once the tool has ended. Call with
+// handled_signals blocked.
+void lend_terminal_to_tool(pid_t child);
+
+// The tool has ended: the terminal is the menu's again. Call with
+// handled_signals blocked.
 void take_terminal_back();
 
 // Sets the recorded modes on the terminal again.
@@ -24,6 +34,18 @@ void restore_terminal_modes();
 // After newtFinished: the recorded modes once more, and the signals end
 // setup with nothing left to give back. Also run at exit.
 void give_terminal_back();
+
+// Whether setup may draw on the terminal: its process group is the
+// terminal's foreground, or the terminal has no job control.
+bool terminal_in_foreground();
+
+// Becomes readable once setup has been continued in the foreground after
+// a stop while the menu held the terminal: the screen must then be taken
+// again and drawn anew. -1 before hold_terminal.
+int redraw_request_descriptor();
+
+// Reads every request that waits; true if there was any.
+bool take_redraw_requests();
 
 // What leaves a screen of the given rows as newtFinished leaves it, for
 // the loaded terminal type: the cursor shown and on the last line,

@@ -1,15 +1,15 @@
 // What setup gathers from drop-in directories that root may or may not
 // trust, and from entries that lead to what is no description file.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
+#include <csignal>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,6 @@
 #include "trusted_scratch.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr uid_t some_user = 1000;
 
@@ -63,15 +61,20 @@ struct directory_case {
     bool listed;
 };
 
-void set_mode(const std::string &path, mode_t mode) { ASSERT_EQ(chmod(path.c_str(), mode), 0); }
-void set_owner(const std::string &path, uid_t owner) { ASSERT_EQ(chown(path.c_str(), owner, 0), 0); }
+void set_mode(const std::string &path, mode_t mode)
+{
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+}
+void set_owner(const std::string &path, uid_t owner)
+{
+    ASSERT_EQ(chown(path.c_str(), owner, 0), 0);
+}
 void link_to(const std::string &target, const std::string &path)
 {
     ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
 }
 
-class DropInDirectory : public DropInTrust,
-                        public testing::WithParamInterface<directory_case> {};
+class DropInDirectory : public DropInTrust, public testing::WithParamInterface<directory_case> {};
 
 // Each maker leaves the drop-in directory at "d", holding a tool "Listed".
 const directory_case directory_cases[] = {
@@ -140,12 +143,11 @@ TEST_F(DropInTrust, PassesOverHardLinksDevicesAndTheKernelsFiles)
     ASSERT_GE(holder, 0);
     if (holder == 0) {
         char *const argv[] = {const_cast<char *>("sleep"), const_cast<char *>("30"), nullptr};
-        char *const envp[] = {const_cast<char *>("X=\n/bin/true|From the environment\n"),
-                              nullptr};
+        char *const envp[] = {const_cast<char *>("X=\n/bin/true|From the environment\n"), nullptr};
         execve("/bin/sleep", argv, envp);
         _exit(127);
     }
-    usleep(100000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     link_to("/proc/" + std::to_string(holder) + "/environ", at("d/environ"));
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(names("d"), std::vector<std::string>{"Listed"});
@@ -170,9 +172,9 @@ TEST_F(DropInTrust, LeavesTheWriterOfAFifoWaiting)
             (void)!write(fd, "/bin/true|From the FIFO\n", 24);
         _exit(0);
     }
-    usleep(100000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(names("d"), std::vector<std::string>{"Listed"});
-    usleep(100000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     int status = 0;
     EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0) << "the writer's open was released";
     kill(writer, SIGKILL);

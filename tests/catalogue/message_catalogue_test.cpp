@@ -1,7 +1,10 @@
 // Where quarvel-check looks for a domain's catalogue: the locale name
 // fallbacks, and the file found, compared with the one gettext reads.
 #include <libintl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "message_catalogue.h"
 #include "temporary_directory.h"
 #include "test_locale.h"
+#include "trusted_scratch.h"
 
 namespace {
 
@@ -119,6 +123,28 @@ TEST_F(MessageCatalogue, FollowsLanguageBeforeTheLocale)
     EXPECT_STREQ(dcgettext("languages", "Name", LC_MESSAGES), "fr");
     EXPECT_EQ(find_message_catalogue(dir, "languages"), catalogue_file(dir, "fr", "languages"));
     EXPECT_EQ(language_catalogue_path(dir, "languages"), catalogue_file(dir, "es", "languages"));
+}
+
+// gettext reads the catalogue of an alias's value ("bokmal" for
+// nb_NO.ISO-8859-1 in the system's locale.alias): that one is judged too.
+TEST_F(MessageCatalogue, CountsTheCataloguesOfLocaleAliases)
+{
+    std::string aliases = read_file("/usr/share/locale/locale.alias");
+    if (aliases.find("bokmal") == std::string::npos)
+        GTEST_SKIP() << "the system's locale.alias names no \"bokmal\"";
+    write_catalogue("nb_NO", "aliases");
+    std::string dir = scratch / "locale";
+    setenv("LANGUAGE", "bokmal", 1);
+    bindtextdomain("aliases", dir.c_str());
+    ASSERT_STREQ(dcgettext("aliases", "Name", LC_MESSAGES), "nb_NO");
+    std::vector<std::string> candidates = message_catalogue_candidates(dir, "aliases");
+    EXPECT_NE(std::ranges::find(candidates, catalogue_file(dir, "nb_NO", "aliases")),
+              candidates.end());
+    if (geteuid() == 0 && !trusted_scratch().empty()) {
+        EXPECT_TRUE(is_usable(judge_message_catalogues(dir, "aliases")));
+        ASSERT_EQ(chmod(catalogue_file(dir, "nb_NO", "aliases").c_str(), 0666), 0);
+        EXPECT_FALSE(is_usable(judge_message_catalogues(dir, "aliases")));
+    }
 }
 
 TEST_F(MessageCatalogue, NamesTheLanguageOfTheLocaleWhereNoneIsFound)

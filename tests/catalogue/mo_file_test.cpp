@@ -43,8 +43,8 @@ std::string compiled(const char *endianness)
     temporary_directory scratch;
     std::string po = scratch.write_file("de.po", po_text);
     std::string mo = scratch / "de.mo";
-    std::string command = "msgfmt --endianness=" + std::string(endianness) + " -o '" + mo +
-                          "' '" + po + "'";
+    std::string command =
+        "msgfmt --endianness=" + std::string(endianness) + " -o '" + mo + "' '" + po + "'";
     // NOLINTNEXTLINE(cert-env33-c): msgfmt runs through the shell
     if (std::system(command.c_str()) != 0)
         return {};
@@ -109,16 +109,14 @@ struct spoil_case {
 const spoil_case spoil_cases[] = {
     {"BadMagic", [](std::string &b) { set_word(b, 0, 0x12345678); }, mo_problem::bad_magic},
     {"ShorterThanHeader", [](std::string &b) { b.resize(20); }, mo_problem::too_short},
-    {"Revision1", [](std::string &b) { set_word(b, 4, 0x00010001); },
-     mo_problem::unknown_revision},
+    {"Revision1", [](std::string &b) { set_word(b, 4, 0x00010001); }, mo_problem::unknown_revision},
     {"CountTooLarge", [](std::string &b) { set_word(b, 8, 0x10000000); },
      mo_problem::count_too_large},
     {"TablePastTheEnd", [](std::string &b) { set_word(b, 12, 0x7ffffff0); },
      mo_problem::table_outside},
     {"TableNotAligned", [](std::string &b) { set_word(b, 16, get_word(b, 16) + 1); },
      mo_problem::table_outside},
-    {"OffsetPastTheEnd",
-     [](std::string &b) { set_word(b, get_word(b, 16) + 4, 0xfffffff0); },
+    {"OffsetPastTheEnd", [](std::string &b) { set_word(b, get_word(b, 16) + 4, 0xfffffff0); },
      mo_problem::string_outside},
     {"LengthPastTheEnd", [](std::string &b) { set_word(b, get_word(b, 12), 0xffffffff); },
      mo_problem::string_outside},
@@ -154,6 +152,7 @@ TEST(SpoiledMoFile, RandomChangesNeverLeadOutsideTheFile)
 {
     std::string good = compiled("little");
     ASSERT_FALSE(good.empty()) << "msgfmt failed";
+    // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): the same changes on every run
     std::mt19937 random(1500);
     std::uniform_int_distribution<std::size_t> position(0, good.size() - 1);
     std::uniform_int_distribution<int> byte(0, 255);

@@ -71,7 +71,8 @@ TEST_F(ScreenTextInUtf8, CutsToTheColumnsAtACharacterBoundary)
 // marks and a sequence joined by U+200D are each cut whole or not at all.
 TEST_F(ScreenTextInUtf8, CutsOnlyBetweenGraphemeClusters)
 {
-    const std::string hindi_help = "    <Tab>/<Alt-Tab> तत्वों के बीच  |    चयन बदलने के लिए <Enter> दबाएँ";
+    const std::string hindi_help =
+        "    <Tab>/<Alt-Tab> तत्वों के बीच  |    चयन बदलने के लिए <Enter> दबाएँ";
     const struct {
         std::string text;
         int columns;
@@ -108,8 +109,13 @@ TEST_F(ScreenTextInUtf8, ShowsTabsAndInvisibleControls)
     } cases[] = {
         {"plain ü text", "plain ü text"},
         {"a\tb", "a^Ib"},
-        {"txt.\xe2\x80\xae" "exe", "txt.<E2><80><AE>exe"},
-        {"\xe2\x81\xa6" "x\xe2\x81\xa9", "<E2><81><A6>x<E2><81><A9>"},
+        // NOLINTNEXTLINE(misc-misleading-bidirectional): the override under test
+        {"txt.\xe2\x80\xae"
+         "exe",
+         "txt.<E2><80><AE>exe"},
+        {"\xe2\x81\xa6"
+         "x\xe2\x81\xa9",
+         "<E2><81><A6>x<E2><81><A9>"},
         {"zero\xe2\x80\x8bwidth", "zero<E2><80><8B>width"},
         {"c1 \xc2\x9b", "c1 <C2><9B>"},
         {"bom \xef\xbb\xbf", "bom <EF><BB><BF>"},
@@ -129,15 +135,18 @@ TEST(Utf8Character, DecodesOnlyValidCharacters)
     } cases[] = {
         {"a", 'a', 1},
         {"\xc3\xbc", 0xfc, 2},
+        // NOLINTNEXTLINE(misc-misleading-bidirectional): the override under test
         {"\xe2\x80\xae", 0x202e, 3},
         {"\xf0\x9f\x92\xbb", 0x1f4bb, 4},
         {"\xc0\xaf", 0, 0},          // overlong
-        {"\xe0\x80\xaf", 0, 0},     // overlong
-        {"\xed\xa0\x80", 0, 0},     // a surrogate
+        {"\xe0\x80\xaf", 0, 0},      // overlong
+        {"\xed\xa0\x80", 0, 0},      // a surrogate
         {"\xf4\x90\x80\x80", 0, 0},  // above U+10FFFF
         {"\xe2\x80", 0, 0},          // cut short
-        {"\x9b", 0, 0},               // a lone continuation byte
-        {"\xc3" "(", 0, 0},
+        {"\x9b", 0, 0},              // a lone continuation byte
+        {"\xc3"
+         "(",
+         0, 0},
     };
     for (const auto &c : cases) {
         utf8_character decoded = decode_utf8(c.text);

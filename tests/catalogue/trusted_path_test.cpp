@@ -1,14 +1,16 @@
 // Judging directories from "/" down and drop-in files before they are
 // opened, on a tree in a scratch directory that root may trust.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -61,9 +63,9 @@ protected:
 
 struct directory_case {
     const char *name;
-    const char *path;        // below the tree
+    const char *path;  // below the tree
     directory_verdict verdict;
-    const char *failed;      // below the tree; "/tmp" as it is
+    const char *failed;  // below the tree; "/tmp" as it is
     int error;
 };
 
@@ -168,7 +170,7 @@ TEST_P(DescriptionFile, IsLookedAtBeforeItIsOpened)
 {
     const file_case &row = GetParam();
     unique_fd directory;
-    ASSERT_TRUE(open_trusted_directory(at("d"), directory).trusted());
+    ASSERT_TRUE(is_trusted(open_trusted_directory(at("d"), directory)));
     open_file file;
     file_judgement judgement =
         judge_description_file(directory.get(), at("d"), row.entry, row.judge, file);
@@ -214,18 +216,20 @@ TEST_F(TrustTree, LeavesAFifoWriterWaiting)
     pid_t writer = fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
-        open(fifo.c_str(), O_WRONLY);
+        int fd = open(fifo.c_str(), O_WRONLY);
+        if (fd >= 0)
+            close(fd);
         _exit(0);
     }
-    usleep(100000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     unique_fd directory;
-    ASSERT_TRUE(open_trusted_directory(at("d"), directory).trusted());
+    ASSERT_TRUE(is_trusted(open_trusted_directory(at("d"), directory)));
     for (const char *name : {"fifo", "to-fifo"}) {
         open_file file;
         EXPECT_EQ(open_description_file(directory.get(), name, true, file),
                   file_verdict::not_regular_file);
     }
-    usleep(100000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     int status = 0;
     EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0) << "the writer's open was released";
     kill(writer, SIGKILL);

@@ -73,5 +73,13 @@ for wanted in \
     fail "missing row: $wanted"
 done
 
+# Where the locale's character set is not UTF-8, every byte above 0x7f is
+# escaped: a terminal there may take 0x9b for the start of a sequence.
+printf '/bin/true|Gr\xc3\xbc\xc3\x9fe \xc2\x9b\n' > plain
+output=$("$check" --locale=C plain 2>&1)
+wanted='plain:1: accepted: command "/bin/true", name "Gr\xc3\xbc\xc3\x9fe \xc2\x9b", domain "setup", directory "/usr/share/locale"'
+grep -qxF -- "$wanted" <<<"$output" || fail "C locale: missing: $wanted"
+LC_ALL=C grep -q $'[\x80-\xff]' <<<"$output" && fail "C locale: a byte above 0x7f in the report"
+
 [ "$failures" -eq 0 ] || { printf '%s\n' "$output" >&2; exit 1; }
 echo "all cases passed"

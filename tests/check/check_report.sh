@@ -238,6 +238,11 @@ expect_entry proc-file 1 ln -s /proc/self/mem tools <<EOF
 proc-file/tools: passed over: on a file system that the kernel makes up (proc, sysfs and the like)
 menu in the locale C.UTF-8: empty
 EOF
+# A "regular file" of the kernel's that would be read for ever.
+expect_entry pagemap 1 ln -s /proc/self/pagemap tools <<EOF
+pagemap/tools: passed over: on a file system that the kernel makes up (proc, sysfs and the like)
+menu in the locale C.UTF-8: empty
+EOF
 expect_entry socket 1 tmux -S tools -f /dev/null new-session -d 'sleep 60' <<EOF
 socket/tools: passed over: not a regular file
 menu in the locale C.UTF-8: empty

@@ -151,6 +151,22 @@ for ((i = 0; i < ${#cases[@]}; i += 3)); do
 done
 unblock
 
+# The window follows a change of size, with the menu behind it: whole and
+# within the new screen, its text wrapped to the width there is.
+block
+harness_keys Home Enter
+harness_wait_for "Cannot run the tool:"
+harness_resize 40 15
+terminal_poll terminal_shows "${reason##* }" || harness_fail "the reason is cut at 40x15"
+frame=$(harness_screen | grep '┤ Run Tool ├' | sed 's/ *$//')
+harness_expect "window's frame within 40 columns" "${frame: -1}" "┐"
+harness_expect "menu behind the window at 40x15" "$(harness_line 15 | grep -c 'Tab')" 1
+harness_keys Enter
+harness_wait_until_gone "Cannot run the tool:"
+unblock
+harness_wait_for "Choose a Tool"
+harness_resize 80 24
+
 harness_keys Tab Tab Enter
 harness_wait_for_exit
 harness_expect "status" "$(harness_status)" 0

@@ -3,8 +3,10 @@
 # waits or while a tool runs: the window centred again between the root
 # line at the top left and the help line on the last row, the list cut to
 # the rows and columns that fit and scrolling when it must, with the same
-# row current and the same element in focus; a screen too small for the
-# window ends nothing.
+# row current and the same element in focus; a short screen keeps the
+# window between the root line and the help line, a screen too small for
+# the window ends nothing, and no change of size is lost, not even in a
+# storm of them while setup starts.
 source "$(dirname "$0")/../support/harness.sh"
 harness_begin "$@"
 
@@ -149,3 +151,60 @@ harness_keys Tab Enter
 harness_wait_for_exit
 harness_expect "back from tiny sizes: status" "$(harness_status)" 0
 harness_expect "back from tiny sizes: tools run" "$(cat "$harness_log")" ""
+
+# Short screens: the window stays between the root line and the help line
+# and covers neither, with its title, at least one row of the list and both
+# buttons; the list still moves; the whole layout comes back at 80x24. The
+# first two sizes come while the menu waits, the last two before it starts.
+cases=(
+  80x12 waiting
+  60x10 waiting
+  40x10 start
+  80x8  start
+)
+for ((i = 0; i < ${#cases[@]}; i += 2)); do
+  size=${cases[i]} when=${cases[i + 1]}
+  width=${size%x*} height=${size#*x}
+  name="short screen $size, $when"
+  if [ "$when" = start ]; then
+    harness_start --hold env NEWT_COLORS_FILE=/dev/null "$SETUP_BINARY"
+    harness_resize "$width" "$height"
+    harness_release
+  else
+    harness_start env NEWT_COLORS_FILE=/dev/null "$SETUP_BINARY"
+    harness_wait_for "Choose a Tool"
+    harness_resize "$width" "$height"
+  fi
+  terminal_poll help_line_on "$height" "$width" || harness_fail "$name: no help line on row $height"
+  harness_expect "$name: root line" "$(harness_line 1)" "$(shown_in "$width" "$root_line")"
+  harness_read_window
+  harness_expect "$name: title" "$title" "Choose a Tool"
+  harness_expect "$name: window and shadow between the root line and the help line" \
+    "$((top > 1 && bottom + 1 < height && right + 1 < width))" 1
+  harness_expect "$name: some rows of the list" "$(($(visible_tools) >= 1))" 1
+  harness_expect "$name: buttons shown" "$(harness_screen | grep -c 'Run Tool.*Quit')" 1
+  harness_keys Down
+  terminal_poll is_current "Tool 02" || harness_fail "$name: Down did not move the list"
+  harness_resize 80 24
+  check_screen "$name, grown" 80 24 30
+  harness_expect "$name, grown: current row" "$(current_tool)" "Tool 02"
+  harness_keys Tab Tab Enter
+  harness_wait_for_exit
+  harness_expect "$name: status" "$(harness_status)" 0
+done
+
+# A storm of resizes while setup starts: each run ends laid out for the
+# terminal's final size.
+for run in 1 2 3 4 5 6 7 8; do
+  name="resizes at start-up, run $run"
+  harness_start --hold env NEWT_COLORS_FILE=/dev/null "$SETUP_BINARY"
+  harness_release
+  for ((k = 0; k < 60; k++)); do
+    "${terminal_tmux[@]}" resize-window -t terminal -x $((40 + k % 7 * 9)) -y $((11 + k % 5 * 3))
+  done
+  harness_resize 100 30
+  check_screen "$name" 100 30 30
+  harness_keys Tab Tab Enter
+  harness_wait_for_exit
+  harness_expect "$name: status" "$(harness_status)" 0
+done

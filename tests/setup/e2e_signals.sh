@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
-# Hang-up, interrupt, quit and termination sent to setup from outside.
-# While the menu waits, each gives the terminal back as "Quit" does (the
-# modes as they were, the cursor shown and on the last line, attributes
-# reset, the alternate screen left) and then ends setup by that signal,
-# which the shell reports as status 128 + N. While a tool runs, each ends
-# setup the same way and leaves the terminal, which is the tool's, alone.
+# Every signal that ends setup, sent from outside. While the menu waits,
+# each gives the terminal back as "Quit" does (the modes as they were, the
+# cursor shown and on the last line, attributes reset, the alternate
+# screen left) and then ends setup by that signal, which the shell reports
+# as status 128 + N. While a tool runs, setup passes the signal on to the
+# tool, waits for it to end, gives the modes back and ends by the signal.
 source "$(dirname "$0")/../support/harness.sh"
 harness_begin "$@"
 # The default action of quit dumps core; not here.
 ulimit -c 0
 
 # The tool sets modes of its own, shows that it runs and waits until it is
-# released through the FIFO.
+# released through the FIFO. A signal that ends setup is noted in "seen",
+# and the tool ends a moment later, noting that in "ended".
 release=$harness_dir/release
 mkfifo "$release"
 tool=$harness_dir/bin/holder
 cat > "$tool" <<TOOL
 #!/bin/sh
+for signal in TERM HUP INT QUIT; do
+  trap "echo \$signal > $harness_dir/seen; sleep 0.5; : > $harness_dir/ended; exit 0" \$signal
+done
 stty -echo
 stty -g > "$harness_dir/tool.modes"
 echo "tool holder is running"
@@ -57,6 +61,21 @@ cases=(
   HUP  tmux-256color
   INT  tmux-256color
   QUIT tmux-256color
+  USR1 tmux-256color
+  USR2 tmux-256color
+  ALRM tmux-256color
+  PIPE tmux-256color
+  VTALRM tmux-256color
+  PROF tmux-256color
+  XCPU tmux-256color
+  XFSZ tmux-256color
+  SEGV tmux-256color
+  BUS  tmux-256color
+  FPE  tmux-256color
+  ILL  tmux-256color
+  ABRT tmux-256color
+  SYS  tmux-256color
+  TRAP tmux-256color
   Quit vt100
   TERM vt100
   HUP  vt100
@@ -87,23 +106,27 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
   fi
 done
 
-# While a tool runs: setup ends by the signal, the tool's modes and screen
-# stay as the tool made them.
+# While a tool runs: the tool gets the signal and ends, then setup gives
+# the modes back and ends by the signal; the tool's screen stays as the
+# tool left it. Started as a shell with job control starts it, setup leads
+# its process group, so the signal reaches the tool itself and not only
+# the shell that runs its command line.
 for signal in TERM HUP INT QUIT; do
   name="$signal while a tool runs"
-  rm -f "$harness_dir/tool.modes"
-  harness_start "$SETUP_BINARY"
+  rm -f "$harness_dir/tool.modes" "$harness_dir/seen" "$harness_dir/ended"
+  harness_start --job-control "$SETUP_BINARY"
   harness_wait_for "Choose a Tool"
   harness_keys Enter
   harness_wait_for "tool holder is running"
   kill -s "$signal" "$(harness_pid)"
   harness_wait_for_exit
   harness_expect "$name: status" "$(harness_status)" $((128 + $(harness_signal_number "$signal")))
+  harness_expect "$name: signal seen by the tool" "$(cat "$harness_dir/seen" 2>/dev/null)" "$signal"
+  harness_expect "$name: the tool ended before setup" "$(test -e "$harness_dir/ended" && echo yes)" yes
   harness_wait_for "command ended"
   [ "$(cat "$harness_dir/tool.modes")" != "$(cat "$harness_dir/stty.before")" ] ||
     harness_fail "$name: the tool's modes are those setup started with"
-  harness_expect "$name: the tool's modes left" \
-    "$(cat "$harness_dir/stty.after")" "$(cat "$harness_dir/tool.modes")"
+  harness_expect_terminal_restored "$name"
   harness_expect "$name: the tool's screen left" "$(harness_screen | grep -c 'tool holder is running')" 1
   harness_expect "$name: no menu drawn" "$(harness_screen | grep -c 'Choose a Tool')" 0
   harness_expect "$name: alternate screen" "$(harness_pane '#{alternate_on}')" 0

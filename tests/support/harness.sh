@@ -13,6 +13,10 @@
 #   harness_tool NAME             writes the tool program NAME; see below
 #   harness_start CMD [ARG...]    runs CMD in a fresh terminal
 #   harness_release               lets a command held by --hold start
+#   harness_wait_for_stop         waits until a command run with
+#                                 --job-control has stopped
+#   harness_continue              brings it back to the foreground
+#   harness_background            continues it in the background
 #   harness_terminal              the terminal's device, e.g. /dev/pts/3
 #   harness_wait_for TEXT         waits until the screen shows TEXT
 #   harness_wait_until_gone TEXT  waits until the screen no longer shows it
@@ -214,12 +218,18 @@ TOOL
 # "command ended" and keeps the terminal open. Options before the command:
 # --stdin FILE, --stdout FILE, --stderr FILE redirect the command's streams;
 # --ignore-hangup starts it with the hang-up signal ignored; --hold lets it
-# wait for harness_release, so the terminal can be prepared first.
+# wait for harness_release, so the terminal can be prepared first;
+# --job-control runs it as a shell with job control runs a command, in a
+# process group of its own in the terminal's foreground: when it stops, the
+# wrapper notes the terminal settings, shows "command stopped" and waits
+# for harness_continue to bring it back to the foreground (or for
+# harness_background to continue it in the background meanwhile).
 harness_start() {
-  local stdin=/dev/stdin stdout=/dev/stdout stderr=/dev/stderr hangup='' hold=''
+  local stdin=/dev/stdin stdout=/dev/stdout stderr=/dev/stderr hangup='' hold='' jobs=''
   while :; do
     case $1 in
       --hold) hold=1; shift ;;
+      --job-control) jobs=1; shift ;;
       --stdin) stdin=$2; shift 2 ;;
       --stdout) stdout=$2; shift 2 ;;
       --stderr) stderr=$2; shift 2 ;;
@@ -232,27 +242,70 @@ harness_start() {
   terminal_end
   harness_terminals=$((harness_terminals + 1))
   rm -f "$harness_dir/status" "$harness_dir/stty.before" "$harness_dir/stty.after"
-  rm -f "$harness_dir/go"
+  rm -f "$harness_dir/go" "$harness_dir/stty.stopped" "$harness_dir/continue" \
+    "$harness_dir/background"
   [ -z "$hold" ] && : > "$harness_dir/go"
   cat > "$harness_dir/wrapper" <<'WRAPPER'
-dir=$1 stdin=$2 stdout=$3 stderr=$4 hangup=$5
-shift 5
+dir=$1 stdin=$2 stdout=$3 stderr=$4 hangup=$5 jobs=$6
+shift 6
 [ -n "$hangup" ] && trap '' HUP
 until [ -e "$dir/go" ]; do sleep 0.05; done
 stty -g > "$dir/stty.before"
+# With job control, bash ends itself when its foreground job ends by an
+# interrupt, unless it traps the interrupt; a trap (unlike ignoring) is not
+# passed on to the command.
+[ -n "$jobs" ] && set -m && trap : INT
 "$@" <"$stdin" >"$stdout" 2>"$stderr"
 status=$?
+# No loop of bash's waits here: bash leaves every loop it is in when a job
+# stops, and the command may stop again meanwhile.
+wait_for_file() {
+  sh -c 'until for f; do [ -e "$f" ] && exit; done; false; do sleep 0.05; done' sh "$@"
+}
+follow_stops() {
+  [ -n "$jobs" ] && [ -n "$(jobs -s)" ] || return 0
+  stty -g > "$dir/stty.stopping"
+  mv "$dir/stty.stopping" "$dir/stty.stopped"
+  echo "command stopped"
+  wait_for_file "$dir/continue" "$dir/background"
+  if [ -e "$dir/background" ]; then
+    bg > /dev/null
+    rm -f "$dir/background"
+    wait_for_file "$dir/continue"
+  fi
+  rm -f "$dir/continue" "$dir/stty.stopped"
+  fg > /dev/null
+  status=$?
+  follow_stops
+}
+follow_stops
 stty -g > "$dir/stty.after" 2>/dev/null
 echo "$status" > "$dir/status"
 echo "command ended"
 exec sleep 3600
 WRAPPER
   terminal_start "$harness_dir/tmux.$harness_terminals" \
-    bash "$harness_dir/wrapper" "$harness_dir" "$stdin" "$stdout" "$stderr" "$hangup" "$@"
+    bash "$harness_dir/wrapper" "$harness_dir" "$stdin" "$stdout" "$stderr" "$hangup" "$jobs" "$@"
 }
 
 harness_release() {
   : > "$harness_dir/go"
+}
+
+# Under --job-control: waits until the command has stopped; then brings it
+# back to the foreground, as fg does.
+harness_wait_for_stop() {
+  terminal_poll test -e "$harness_dir/stty.stopped" || harness_fail "the command did not stop"
+}
+harness_continue() {
+  : > "$harness_dir/continue"
+  terminal_poll test ! -e "$harness_dir/stty.stopped" || harness_fail "the command was not continued"
+}
+# Under --job-control, once stopped: continues it in the background, as bg
+# does.
+harness_background() {
+  : > "$harness_dir/background"
+  terminal_poll test ! -e "$harness_dir/background" || harness_fail "the command was not put in the background"
 }
 
 # The test's terminal, as scripts/terminal.sh drives it.

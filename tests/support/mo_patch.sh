@@ -43,5 +43,6 @@ mo_spoil_string-without-end() {
   mo_set_byte "$1" $((offset + length)) 120
 }
 mo_spoil_count-too-large() { mo_set_word "$1" 8 268435456; }
-# shellcheck disable=SC2034 # read by the scripts that source this
+# The names, for the scripts that source this one.
+# shellcheck disable=SC2034
 mo_malformations=(bad-magic offset-past-end string-without-end count-too-large)

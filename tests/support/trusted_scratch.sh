@@ -14,7 +14,8 @@ trusted_scratch_enter() {
   if [ "${TRUSTED_SCRATCH_INSIDE:-}" = 1 ]; then
     unset TRUSTED_SCRATCH_INSIDE
     mount -t tmpfs -o mode=0755 trusted-scratch /mnt || exit 1
-    # shellcheck disable=SC2034 # read by the script that sources this
+    # For the script that sources this one.
+    # shellcheck disable=SC2034
     trusted_scratch=/mnt
     return 0
   fi
