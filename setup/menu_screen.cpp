@@ -16,6 +16,7 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -488,30 +489,42 @@ struct message_window {
 
 // On one line where the screen is wide enough (newtWinMessage would wrap
 // it at 35 columns). Besides the text, a screen row holds the window's
-// frame, the blank column inside it on either side and its shadow. The
-// form ends on OK, and also on a change of the terminal's size or a
-// request to draw the screen anew.
-message_window open_message(char *text)
+// frame, the blank column inside it on either side and its shadow. Laid
+// out as the menu's window is, with the text for the list, it stays
+// between the root line and the help line, cut where the screen is too
+// short for all of it. The form ends on OK, and also on a change of the
+// terminal's size or a request to draw the screen anew.
+message_window open_message(char *text, screen_size size)
 {
-    int columns = 0;
-    int rows = 0;
-    newtGetScreenSize(&columns, &rows);
     constexpr int columns_besides_text = 2 + 2 + 1;
-    int width = std::max(1, std::min(display_columns(text), columns - columns_besides_text));
-    newtComponent message = newtTextboxReflowed(-1, -1, text, width, 0, 0, 0);
+    int width = std::max(1, std::min(display_columns(text), size.columns - columns_besides_text));
+    int text_width = 0;
+    int text_rows = 0;
+    std::unique_ptr<char, decltype(&std::free)> flowed(
+        newtReflowText(text, width, 0, 0, &text_width, &text_rows), &std::free);
+    window_layout layout = lay_out_window(size.rows, text_rows);
+    newtComponent message = newtTextbox(-1, -1, text_width, layout.list_rows, 0);
+    newtTextboxSetText(message, flowed.get());
     // TRANSLATORS: the button that closes that window.
-    newtComponent ok_button = newtButton(-1, -1, dcgettext(nullptr, "OK", LC_MESSAGES));
+    const char *ok = dcgettext(nullptr, "OK", LC_MESSAGES);
+    newtComponent ok_button =
+        layout.compact_buttons ? newtCompactButton(-1, -1, ok) : newtButton(-1, -1, ok);
 
     message_window window{};
     window.grid = newtCreateGrid(1, 2);
     newtGridSetField(window.grid, 0, 0, NEWT_GRID_COMPONENT, message, 0, 0, 0, 0, NEWT_ANCHOR_LEFT,
                      0);
-    newtGridSetField(window.grid, 0, 1, NEWT_GRID_COMPONENT, ok_button, 0, 1, 0, 0, 0, 0);
+    newtGridSetField(window.grid, 0, 1, NEWT_GRID_COMPONENT, ok_button, 0, layout.gap_rows, 0, 0, 0,
+                     0);
     // TRANSLATORS: the title of the window that says why a tool could not
     // be started; the same words as the button "Run Tool" in English, but a
     // title, which some languages word otherwise.
-    std::string title = translated_in_context("window title", "Run Tool");
-    newtGridWrappedWindow(window.grid, title.data());
+    std::string title = cut_to_columns(translated_in_context("window title", "Run Tool"),
+                                       title_columns_that_fit(size.columns));
+    if (layout.ordinary)
+        newtGridWrappedWindow(window.grid, title.data());
+    else
+        open_short_window(window.grid, title.c_str(), layout, size);
     window.form = newtForm(nullptr, nullptr, 0);
     newtFormAddComponents(window.form, message, ok_button, nullptr);
     newtFormAddHotKey(window.form, NEWT_KEY_RESIZE);
@@ -532,7 +545,7 @@ void report_failed_start(int error, const tool_catalogue &catalogue, menu_window
     std::snprintf(text, sizeof text, translated_format("Cannot run the tool: %s"),
                   std::strerror(error));
     for (;;) {
-        message_window message = open_message(text);
+        message_window message = open_message(text, menu.size);
         newtExitStruct end{};
         newtFormRun(message.form, &end);
         newtFormDestroy(message.form);

@@ -201,12 +201,17 @@ void request_redraw()
     }
 }
 
-void unblock(int signal)
+void change_mask(int how, int signal)
 {
     sigset_t just_this;
     sigemptyset(&just_this);
     sigaddset(&just_this, signal);
-    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+    sigprocmask(how, &just_this, nullptr);
+}
+
+void unblock(int signal)
+{
+    change_mask(SIG_UNBLOCK, signal);
 }
 
 void take_default_action(int signal)
@@ -225,22 +230,31 @@ void take_default_action(int signal)
     _exit(128 + signal);  // only if the default action did not end the process
 }
 
-// As sudo does with the command it runs: the tool gets the signal, and
-// setup ends only once the tool has. The tool may be gone already. Where
-// setup leads its process group, as a shell with job control starts it,
-// the group holds only setup and what it started, so the signal reaches
-// every process of the tool, not only the shell that runs its command
-// line (setup has it blocked meanwhile). Otherwise the group holds
-// whatever started setup too, and the shell alone gets it. Setup reaps
-// what the tool leaves behind (hold_terminal), so it waits for every
-// process of the tool that is still in its group, not only for the shell.
-void outlast_tool(int signal)
+// Passes a signal on to the tool, if one runs. Where setup leads its
+// process group, as a shell with job control starts it, the group holds
+// only setup and what it started, so the signal reaches every process of
+// the tool, not only the shell that runs its command line (setup has it
+// blocked meanwhile). Otherwise the group holds whatever started setup
+// too, and the shell alone gets it.
+bool signal_tool(int signal)
 {
     auto child = static_cast<pid_t>(tool_process);
     if (child <= 0)
-        return;
+        return false;
     pid_t group = getpgrp();
     kill(group == getpid() ? -group : child, signal);
+    return true;
+}
+
+// As sudo does with the command it runs: the tool gets the signal, and
+// setup ends only once the tool has. The tool may be gone already. Setup
+// reaps what the tool leaves behind (hold_terminal), so it waits for every
+// process of the tool that is still in its group, not only for the shell.
+void outlast_tool(int signal)
+{
+    if (!signal_tool(signal))
+        return;
+    pid_t group = getpgrp();
     int status = 0;
     while (waitpid(-group, &status, 0) > 0 || errno == EINTR) {
     }
@@ -271,23 +285,27 @@ void on_ending_signal(int signal, siginfo_t *info, void * /*context*/)
     end_by(signal);
 }
 
-void on_stop_signal(int signal);
+void on_stop_signal(int signal, siginfo_t *info, void *context);
 
-void handle(int signal, void (*handler)(int))
+void handle(int signal, void (*handler)(int, siginfo_t *, void *))
 {
     struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = SA_RESTART;
+    action.sa_sigaction = handler;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
     action.sa_mask = handled_signals();
     sigaction(signal, &action, nullptr);
 }
 
 // Stops setup as the default action would; returns once it is continued.
+// Sent while blocked, the signal merges with one that waits already (as
+// when it was passed on to setup's own process group), so setup stops
+// once.
 void stop_by(int signal)
 {
     take_default_action(signal);
-    unblock(signal);
+    change_mask(SIG_BLOCK, signal);
     kill(getpid(), signal);
+    unblock(signal);
     handle(signal, on_stop_signal);
 }
 
@@ -298,8 +316,10 @@ void stop_by(int signal)
 // shell can bring it back with fg, which continues it. A stop in an
 // orphaned process group does not happen, and no continue comes: the
 // screen is then taken again at once. During a tool the whole job stops,
-// setup with it.
-void on_stop_signal(int signal)
+// setup with it: a stop sent to setup alone is passed on as the ending
+// signals are, or the tool would go on reading the terminal beside the
+// shell; one typed on the terminal has reached the tool already.
+void on_stop_signal(int signal, siginfo_t *info, void * /*context*/)
 {
     int saved_errno = errno;
     if (terminal_holder == menu && in_foreground()) {
@@ -316,6 +336,8 @@ void on_stop_signal(int signal)
             request_redraw();
         }
     } else {
+        if (terminal_holder == tool && info->si_code != SI_KERNEL)
+            signal_tool(signal);
         stop_by(signal);
     }
     errno = saved_errno;
@@ -323,7 +345,7 @@ void on_stop_signal(int signal)
 
 // Whoever stopped setup (SIGSTOP too), the menu's screen is drawn anew on
 // continuing, once setup is in the foreground.
-void on_continue(int /*signal*/)
+void on_continue(int /*signal*/, siginfo_t * /*info*/, void * /*context*/)
 {
     int saved_errno = errno;
     continued = 1;

@@ -10,7 +10,7 @@ struct window_layout {
     // by newt. Otherwise the fields below say where everything goes.
     bool ordinary;
     int list_rows;
-    int blank_rows;  // 0, or 2: one above and one below the grid
+    int blank_rows;  // 2 (one above and one below the grid) where ordinary, else 0
     int gap_rows;    // 0 or 1
     bool compact_buttons;
     int frame_top;  // the screen row of the frame's top edge, from 0
@@ -18,8 +18,9 @@ struct window_layout {
 
 // The layout on a screen of the given rows for a list of list_length rows.
 // The window stays between the root line (the first row) and the help
-// line (the last row); when rows are short, it gives up its empty rows
-// before list rows, then its full buttons for compact ones. Below what
-// holds the frame, one list row and compact buttons it keeps that much,
-// cut by the screen.
+// line (the last row); when rows are short, it gives up its blank rows,
+// then the gap, then its full buttons for compact ones, before it shows
+// fewer than three rows of the list (or the whole list, if shorter). Below
+// what holds the frame, one list row and compact buttons it keeps that
+// much, cut by the screen.
 window_layout lay_out_window(int screen_rows, int list_length);

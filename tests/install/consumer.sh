@@ -9,7 +9,9 @@
 # the folder vembrel/) or by FetchContent from a git repository made of it
 # (fetchcontent). Also checks the sections and the alignment of the
 # arrays, that a tree taken in leaves the project's cache and install
-# alone, and the message for a symbol embedded twice.
+# alone, and the message for a symbol embedded twice. With
+# CONSUMER_C_STANDARD set (90, 99, ...) in the environment, the project's C
+# is of that ISO standard, without GNU extensions.
 #   consumer.sh SOURCE_DIR BUILD_DIR GENERATOR C_COMPILER CXX_COMPILER VEMBREL_VERSION
 #               FROM WARNINGS LANGUAGE...
 set -euo pipefail
@@ -94,7 +96,9 @@ configure() {
   cmake -S "$project" -B "$1" -G "$generator" \
     -DCMAKE_C_COMPILER="$c_compiler" -DCMAKE_CXX_COMPILER="$cxx_compiler" \
     -DCONSUMER_LANGUAGES="$languages" -DCONSUMER_VEMBREL_VERSION="$vembrel_version" \
-    -DCONSUMER_WARNINGS="$warnings" "${origin[@]}" "${@:2}"
+    -DCONSUMER_WARNINGS="$warnings" "${origin[@]}" \
+    ${CONSUMER_C_STANDARD:+-DCMAKE_C_STANDARD="$CONSUMER_C_STANDARD" -DCMAKE_C_EXTENSIONS=OFF} \
+    "${@:2}"
 }
 configure "$out" > "$work/configure.log" 2>&1 || {
   cat "$work/configure.log" >&2
@@ -114,6 +118,10 @@ else
   strangers=$(grep -i -E '^[^#/]*(newt|slang|gtest|intl|msgfmt|quarvel|vembrel)' "$cache" \
     | grep -v -E '^(CONSUMER_|quarvel_(BINARY|SOURCE|IS_TOP_LEVEL)|FETCHCONTENT_)' || true)
   [ -z "$strangers" ] || fail "cache entries of the tree: ${strangers//$'\n'/ }"
+  # Nor does a project in C++ alone get a C compiler enabled by the tree.
+  if [ "$languages" = CXX ] && grep -q '^CMAKE_C_FLAGS:' "$cache"; then
+    fail "the tree enabled C in a project in C++ alone"
+  fi
 fi
 build
 check_programs "the bytes 0 to 255"

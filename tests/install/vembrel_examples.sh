@@ -6,7 +6,10 @@
 # FLAVOR is plain, c89 (ISO C89 with -pedantic), or for Meson sysroot
 # (PKG_CONFIG_SYSROOT_DIR set, as cross SDKs do, and vembrel not on PATH,
 # so that the pkg-config file names it) or sysroot-path (the same with
-# vembrel on PATH).
+# vembrel on PATH). For sysroot the sysroot's name occurs inside the
+# install's path; for sysroot-prefix the install's path begins with the
+# sysroot's text, as /opt/arm-tools with /opt/arm, and pkg-config then puts
+# nothing in front of it.
 #   vembrel_examples.sh BUILD_DIR C_COMPILER PROJECT FLAVOR
 set -euo pipefail
 source "$(dirname "$0")/../support/testlib.sh"
@@ -19,11 +22,12 @@ meson_options=(--warnlevel=3 --werror)
 case $flavor in
   plain) ;;
   c89) warnings="-std=c89 $warnings"; meson_options+=(-Dc_std=c89) ;;
-  sysroot) export PKG_CONFIG_SYSROOT_DIR=$work/sysroot ;;
+  sysroot) export PKG_CONFIG_SYSROOT_DIR=/${work##*/} ;;
+  sysroot-prefix) export PKG_CONFIG_SYSROOT_DIR=$work/ro ;;
   sysroot-path) export PKG_CONFIG_SYSROOT_DIR=$work/sysroot ;;
   *) fail_now "no such flavor: $flavor" ;;
 esac
-if [ "$flavor" != sysroot ]; then
+if [ "$flavor" != sysroot ] && [ "$flavor" != sysroot-prefix ]; then
   export PATH=$root/usr/bin:$PATH
 fi
 

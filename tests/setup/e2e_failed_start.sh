@@ -161,6 +161,16 @@ terminal_poll terminal_shows "${reason##* }" || harness_fail "the reason is cut 
 frame=$(harness_screen | grep '┤ Run Tool ├' | sed 's/ *$//')
 harness_expect "window's frame within 40 columns" "${frame: -1}" "┐"
 harness_expect "menu behind the window at 40x15" "$(harness_line 15 | grep -c 'Tab')" 1
+# On a short screen it stays between the root line and the help line, with
+# its title and its button.
+for size in 40x10 80x12; do
+  height=${size#*x}
+  harness_resize "${size%x*}" "$height"
+  terminal_poll terminal_shows "┤ Run Tool ├" || harness_fail "no window's title at $size"
+  harness_expect "root line at $size" "$(harness_line 1 | grep -c '^Text Mode Setup')" 1
+  harness_expect "help line at $size" "$(harness_line "$height" | grep -c 'Tab')" 1
+  harness_expect "OK button at $size" "$(harness_screen | grep -c '<OK>\|│ OK │')" 1
+done
 harness_keys Enter
 harness_wait_until_gone "Cannot run the tool:"
 unblock

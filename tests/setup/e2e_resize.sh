@@ -21,11 +21,11 @@ mkdir -p "$harness_dir/etc"
 # current and the element in focus.
 cases=(
   grown              3  0  100x30 waiting "Down"      "Tool 02" list
-  shrunk             30 0  60x14  waiting "Down Down" "Tool 03" list
+  shrunk             30 0  60x16  waiting "Down Down" "Tool 03" list
   narrowed           3  60 50x24  waiting "Down Tab"  "Tool 02" "Run Tool"
   "focus on Quit"    3  0  90x20  waiting "Tab Tab"   "Tool 01" Quit
   "grown in a tool"  3  0  100x30 tool    "Down"      "Tool 02" list
-  "shrunk in a tool" 30 0  60x14  tool    "End"       "Tool 30" list
+  "shrunk in a tool" 30 0  60x16  tool    "End"       "Tool 30" list
   "narrowed in a tool" 3 60 50x24 tool    "Down Tab"  "Tool 02" "Run Tool"
 )
 
@@ -153,17 +153,21 @@ harness_expect "back from tiny sizes: status" "$(harness_status)" 0
 harness_expect "back from tiny sizes: tools run" "$(cat "$harness_log")" ""
 
 # Short screens: the window stays between the root line and the help line
-# and covers neither, with its title, at least one row of the list and both
-# buttons; the list still moves; the whole layout comes back at 80x24. The
-# first two sizes come while the menu waits, the last two before it starts.
+# and covers neither, with its title, rows of the list and both buttons; it
+# gives up its empty rows before rows of the list, so a taller screen never
+# shows fewer; the list still moves; the whole layout comes back at 80x24.
+# Each case: the size, whether it comes while the menu waits or before it
+# starts, the rows of the list shown, what the buttons show.
 cases=(
-  80x12 waiting
-  60x10 waiting
-  40x10 start
-  80x8  start
+  80x12 waiting 3 'Run Tool.*Quit'
+  80x13 waiting 3 'Run Tool.*Quit'
+  60x10 waiting 3 'Run Tool.*Quit'
+  20x12 waiting 3 'Ru.*Qu'
+  40x10 start   3 'Run Tool.*Quit'
+  80x8  start   2 'Run Tool.*Quit'
 )
-for ((i = 0; i < ${#cases[@]}; i += 2)); do
-  size=${cases[i]} when=${cases[i + 1]}
+for ((i = 0; i < ${#cases[@]}; i += 4)); do
+  size=${cases[i]} when=${cases[i + 1]} rows=${cases[i + 2]} buttons=${cases[i + 3]}
   width=${size%x*} height=${size#*x}
   name="short screen $size, $when"
   if [ "$when" = start ]; then
@@ -181,8 +185,8 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
   harness_expect "$name: title" "$title" "Choose a Tool"
   harness_expect "$name: window and shadow between the root line and the help line" \
     "$((top > 1 && bottom + 1 < height && right + 1 < width))" 1
-  harness_expect "$name: some rows of the list" "$(($(visible_tools) >= 1))" 1
-  harness_expect "$name: buttons shown" "$(harness_screen | grep -c 'Run Tool.*Quit')" 1
+  harness_expect "$name: rows of the list" "$(visible_tools)" "$rows"
+  harness_expect "$name: buttons shown" "$(harness_screen | grep -c "$buttons")" 1
   harness_keys Down
   terminal_poll is_current "Tool 02" || harness_fail "$name: Down did not move the list"
   harness_resize 80 24

@@ -5,9 +5,9 @@
 # brought back to the foreground, it takes the terminal again and draws
 # the menu anew at the size the terminal has then, with the same row
 # current and the same element in focus, and its keys work; continued in
-# the background, it leaves the terminal alone. Ctrl-Z typed during a tool
-# stops the whole job, and the tool goes on after it. A stop signal
-# ignored at start stays ignored.
+# the background, it leaves the terminal alone. Ctrl-Z typed during a tool,
+# or a stop signal sent to setup then, stops the whole job, and the tool
+# goes on after it. A stop signal ignored at start stays ignored.
 source "$(dirname "$0")/../support/harness.sh"
 harness_begin "$@"
 
@@ -22,6 +22,7 @@ is_current_in_focus() { [ "$(current_tool)/$(harness_focus)" = "$1/$2" ]; }
 in_menu_screen() { terminal_shows "Choose a Tool" && [ "$(harness_pane '#{alternate_on}')" = 1 ]; }
 help_line_last() { harness_line "$1" | grep -q '<Tab>/<Alt-Tab>'; }
 process_state() { ps -o stat= -p "$1" | cut -c1; }
+is_stopped() { [ "$(process_state "$1")" = T ]; }
 # The terminal's modes, as the menu sets them: no canonical input, no echo.
 raw_modes() { stty -F "$(harness_terminal)" -a | grep -o -- '-\?icanon\|-\?echo\b' | sort | tr '\n' ' '; }
 
@@ -107,27 +108,32 @@ harness_keys Tab Tab Enter
 harness_wait_for_exit
 harness_expect "$name: status" "$(harness_status)" 0
 
-# Ctrl-Z during a tool stops the tool and setup with it; both go on in the
-# foreground, and the menu comes back once the tool ends.
-name="C-z during a tool"
-harness_start --job-control env "${default_stops[@]}" "$SETUP_BINARY"
-harness_wait_for "Choose a Tool"
-pid=$(harness_pid)
-harness_keys Enter
-harness_wait_for "tool 1 is running"
-tool=$(pgrep -f -P "$(harness_children "$pid")" "$harness_dir/bin/1" || harness_children "$pid")
-harness_keys C-z
-harness_wait_for_stop
-harness_expect "$name: setup stopped" "$(process_state "$pid")" T
-harness_expect "$name: tool stopped" "$(process_state "$tool")" T
-harness_continue
-harness_wait_for "tool 1 is running"
-harness_keys Enter
-harness_wait_for "Choose a Tool"
-harness_keys Tab Tab Enter
-harness_wait_for_exit
-harness_expect "$name: status" "$(harness_status)" 0
-harness_expect_terminal_restored "$name"
+# Ctrl-Z typed during a tool, or a stop signal sent to setup alone, stops
+# the tool and setup with it, so that the tool reads no keys beside the
+# shell; both go on in the foreground, and the menu comes back once the
+# tool ends.
+for how in C-z TSTP TTIN; do
+  name="$how during a tool"
+  harness_start --job-control env "${default_stops[@]}" "$SETUP_BINARY"
+  harness_wait_for "Choose a Tool"
+  pid=$(harness_pid)
+  harness_keys Enter
+  harness_wait_for "tool 1 is running"
+  tool=$(pgrep -f -P "$(harness_children "$pid")" "$harness_dir/bin/1" || harness_children "$pid")
+  if [ "$how" = C-z ]; then harness_keys C-z; else kill -s "$how" "$pid"; fi
+  harness_wait_for_stop
+  harness_expect "$name: setup stopped" "$(process_state "$pid")" T
+  terminal_poll is_stopped "$tool" ||
+    harness_fail "$name: the tool was not stopped"
+  harness_continue
+  harness_wait_for "tool 1 is running"
+  harness_keys Enter
+  harness_wait_for "Choose a Tool"
+  harness_keys Tab Tab Enter
+  harness_wait_for_exit
+  harness_expect "$name: status" "$(harness_status)" 0
+  harness_expect_terminal_restored "$name"
+done
 
 # Ignored at start, a stop signal stops nothing and leaves the screen alone.
 name="TSTP ignored at start"

@@ -22,7 +22,7 @@ TEST(LayOutWindow, KeepsTheOrdinaryLayoutWhereItFits)
         int list_length;
         int list_rows;
     } cases[] = {
-        {24, 30, 12}, {24, 3, 3}, {13, 30, 1}, {50, 30, 30}, {14, 1, 1},
+        {24, 30, 12}, {24, 3, 3}, {15, 30, 3}, {50, 30, 30}, {14, 1, 1}, {13, 1, 1},
     };
     for (const auto &c : cases) {
         window_layout layout = lay_out_window(c.screen_rows, c.list_length);
@@ -34,21 +34,20 @@ TEST(LayOutWindow, KeepsTheOrdinaryLayoutWhereItFits)
     }
 }
 
-// Short screens give up the empty rows before rows of the list, then the
-// full buttons; the window stays off the first and the last row.
+// Short screens give up the empty rows, then the full buttons, before
+// rows of the list; the window stays off the first and the last row.
 TEST(LayOutWindow, GivesUpEmptyRowsThenFullButtonsOnShortScreens)
 {
     const struct {
         int screen_rows;
         int list_length;
         int list_rows;
-        int blank_rows;
         int gap_rows;
         bool compact_buttons;
     } cases[] = {
-        {12, 30, 3, 0, 0, false}, {12, 2, 2, 0, 1, false},  {12, 1, 1, 0, 1, false},
-        {11, 30, 2, 0, 0, false}, {10, 30, 1, 0, 0, false}, {9, 30, 3, 0, 0, true},
-        {8, 30, 2, 0, 0, true},   {8, 1, 1, 0, 1, true},    {7, 30, 1, 0, 0, true},
+        {14, 30, 3, 1, false}, {13, 30, 3, 1, false}, {12, 30, 3, 0, false}, {12, 2, 2, 1, false},
+        {12, 1, 1, 1, false},  {11, 30, 3, 1, true},  {10, 30, 3, 1, true},  {10, 1, 1, 0, false},
+        {9, 30, 3, 0, true},   {8, 30, 2, 0, true},   {8, 1, 1, 1, true},    {7, 30, 1, 0, true},
     };
     for (const auto &c : cases) {
         window_layout layout = lay_out_window(c.screen_rows, c.list_length);
@@ -56,11 +55,25 @@ TEST(LayOutWindow, GivesUpEmptyRowsThenFullButtonsOnShortScreens)
             std::to_string(c.screen_rows) + " rows, " + std::to_string(c.list_length) + " tools";
         EXPECT_FALSE(layout.ordinary) << name;
         EXPECT_EQ(layout.list_rows, c.list_rows) << name;
-        EXPECT_EQ(layout.blank_rows, c.blank_rows) << name;
+        EXPECT_EQ(layout.blank_rows, 0) << name;
         EXPECT_EQ(layout.gap_rows, c.gap_rows) << name;
         EXPECT_EQ(layout.compact_buttons, c.compact_buttons) << name;
         EXPECT_GE(layout.frame_top, 1) << name;
         EXPECT_LE(layout.frame_top + rows_taken(layout), c.screen_rows - 1) << name;
+    }
+}
+
+// A screen one row taller never shows fewer rows of the list, and every
+// layout from the smallest that holds the window fits in it.
+TEST(LayOutWindow, ShowsNoFewerRowsOnATallerScreen)
+{
+    for (int length : {1, 2, 3, 4, 5, 30}) {
+        for (int rows = 7; rows < 40; ++rows) {
+            std::string name = std::to_string(rows) + " rows, " + std::to_string(length) + " tools";
+            window_layout layout = lay_out_window(rows, length);
+            EXPECT_LE(lay_out_window(rows - 1, length).list_rows, layout.list_rows) << name;
+            EXPECT_LE(layout.frame_top + rows_taken(layout), rows - 1) << name;
+        }
     }
 }
 

@@ -107,11 +107,13 @@ function(vembrel_embed target symbol file)
   get_filename_component(file "${file}" ABSOLUTE)
   _vembrel_embed_record(${target} ${symbol} "${file}")
 
-  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
-  if("C" IN_LIST languages)
+  # The languages of the calling directory: one that another project
+  # enables in its own directory (as the tree of vembrel enables C) leaves
+  # this one without its compiler.
+  if(CMAKE_C_COMPILER_LOADED)
     set(extension c)
     set(align_keyword _Alignas)
-  elseif("CXX" IN_LIST languages)
+  elseif(CMAKE_CXX_COMPILER_LOADED)
     set(extension cpp)
     set(align_keyword alignas)
   else()
@@ -133,6 +135,10 @@ function(vembrel_embed target symbol file)
       # Clang's -Weverything holds alignas against C++98, which this source
       # is never compiled as.
       set(qualifiers "#ifdef __clang__\n#pragma clang diagnostic ignored \"-Wc++98-compat\"\n#endif\n${qualifiers}")
+    else()
+      # Before C11, gcc and clang take _Alignas as an extension, which
+      # -pedantic reports unless the declaration is marked as one.
+      set(qualifiers "#ifdef __GNUC__\n__extension__\n#endif\n${qualifiers}")
     endif()
   endif()
   string(STRIP "${qualifiers}" qualifiers)

@@ -1,10 +1,11 @@
-/* Writes the size of the embedded bytes on a line, then the bytes: from C. */
+/* Writes the size of the embedded bytes on a line, then the bytes: from C,
+   ISO C89 as well. */
 #include <stdio.h>
 
 #include "blob.h"
 
 int main(void)
 {
-  printf("%zu\n", blob_size);
+  printf("%lu\n", (unsigned long) blob_size);
   return fwrite(blob, 1, blob_size, stdout) == blob_size ? 0 : 1;
 }
