@@ -144,4 +144,4 @@ printf '%-28s %12s %12s %8s\n' '' quarvel-check setup ratio
 memory_row 'comments of 12 bytes' '# a comment'
 memory_row 'accepted lines of 20 bytes' '/bin/true|Tool &'
 echo 'quarvel-check holds the accepted lines, where each stands, and at the end the menu'
-echo 'ordered from a copy of them (goal: not growing with the report)'
+echo 'ordered by their positions, no copy of them (goal: not growing with the report)'

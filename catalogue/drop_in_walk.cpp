@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <memory>
@@ -51,6 +52,17 @@ void read_lines(FILE *stream, const walked_file &file, walk_reader &reader)
         reader.read_failed(file, reason);
 }
 
+// A staged file ships with its mode: one that group or others may write
+// is passed over once installed.
+void judge_staged_mode(walked_file &file, open_file &stream)
+{
+    if (file.judgement.verdict == file_verdict::readable &&
+        (file.judgement.status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        file.judgement.verdict = file_verdict::writable_by_others;
+        stream.reset();
+    }
+}
+
 // Reports the file with its verdict and reads it if it passes; judge opens
 // it into the stream given.
 template <typename judge_function>
@@ -63,6 +75,8 @@ void walk_entry(const std::string &path, walked_file &file, walk_place place, wa
         file.judgement.verdict = file_verdict::passed_over_by_name;
     else
         file.judgement = judge(stream);
+    if (place == walk_place::staged)
+        judge_staged_mode(file, stream);
     reader.file_judged(file);
     if (file.judgement.verdict == file_verdict::readable)
         read_lines(stream.get(), file, reader);

@@ -44,6 +44,10 @@ enum class walk_place {
     // Elsewhere (a package's build tree): a file is judged as it will be
     // once installed root:root 0644 in a drop-in directory, by its name.
     as_installed,
+    // A staged tree that a package installs as it is: judged by name as
+    // as_installed, and by its mode, which ships; the packaging tools give
+    // the files to root, so the owner does not count.
+    staged,
 };
 
 // Every entry of directory in listing order, "." and ".." aside.

@@ -11,11 +11,16 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <numeric>
 #include <set>
+#include <stdexcept>
+#include <tuple>
 #include <string_view>
 #include <unordered_map>
 
 #include "check_text.h"
+#include "direct_translation.h"
 #include "drop_in_walk.h"
 #include "message_catalogue.h"
 #include "row_label.h"
@@ -152,16 +157,16 @@ void report_untrusted_catalogue(FILE *out, const std::string &domain,
 // Why access refuses path for execution.
 const char *execute_refusal(const std::string &path)
 {
-    return access(path.c_str(), X_OK) == 0 ? "" : std::strerror(errno);
+    return access(path.c_str(), X_OK) == 0 ? "" : system_message(errno);
 }
 
 // Where a line stands: FILE:LINE, and the column of a later piece of a
 // long line, which starts a line of its own for setup.
-std::string line_place(const walked_file &file, const description_line &line)
+std::string line_place(const std::string &path, int number, int piece_index)
 {
-    std::string place = file.path + ":" + std::to_string(line.number);
-    if (line.piece_index > 0)
-        place += ":" + std::to_string(line.piece_index * longest_line_piece + 1);
+    std::string place = path + ":" + std::to_string(number);
+    if (piece_index > 0)
+        place += ":" + std::to_string(piece_index * longest_line_piece + 1);
     return place;
 }
 
@@ -207,10 +212,10 @@ void report_cannot_open(FILE *out, const walked_file &file)
     const file_judgement &judgement = file.judgement;
     if (!judgement.directory.failed_path.empty())
         report_at(out, file.path.c_str(), "passed over: cannot be opened: %s: %s",
-                  judgement.directory.failed_path.c_str(), std::strerror(judgement.error));
+                  judgement.directory.failed_path.c_str(), system_message(judgement.error));
     else
         report_at(out, file.path.c_str(), "passed over: cannot be opened: %s",
-                  std::strerror(judgement.error));
+                  system_message(judgement.error));
 }
 
 // A file that setup does not read for what it is.
@@ -303,6 +308,16 @@ void report_accepted(FILE *out, const description_line &line, const char *place)
                   R"(warning: the domain "%s" with the directory "%s": setup looks up its )"
                   "own texts there too",
                   setup_domain, entry.locale_dir.c_str());
+    if (entry.text_domain.find_first_of(" \t") != std::string::npos)
+        report_at(out, place,
+                  R"(warning: the domain "%s" holds a blank: the fields are probably out of )"
+                  "order",
+                  entry.text_domain.c_str());
+    if (entry.locale_dir.find_first_of(" \t") != std::string::npos)
+        report_at(out, place,
+                  R"(warning: the directory "%s" holds a blank: the fields are probably out )"
+                  "of order",
+                  entry.locale_dir.c_str());
     if (entry.text_domain == check_text_domain)
         report_at(out, place,
                   R"(warning: the domain "%s" is quarvel-check's own: it is not bound here, and )"
@@ -310,50 +325,174 @@ void report_accepted(FILE *out, const description_line &line, const char *place)
                   check_text_domain);
 }
 
+// The rows of the menu as positions in names, in menu order: setup's
+// ordering (a stable sort by compare_tool_entries, of each run of equal
+// names the first kept) made on positions, so that the lines are not
+// copied.
+std::vector<std::size_t> menu_rows(const tool_catalogue &names)
+{
+    std::vector<std::size_t> rows(names.size());
+    std::iota(rows.begin(), rows.end(), std::size_t{0});
+    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t first, std::size_t second) {
+        return compare_tool_entries(names[first], names[second]) < 0;
+    });
+    auto repeats = std::unique(rows.begin(), rows.end(), [&](std::size_t kept, std::size_t next) {
+        return names[kept].name == names[next].name;
+    });
+    rows.erase(repeats, rows.end());
+    return rows;
+}
+
+// Where an accepted line comes from, and how it ranks in gathering order.
+struct line_origin {
+    // The file, as a position in the paths of the files read, and the line.
+    std::size_t file = 0;
+    int number = 0;
+    int piece_index = 0;
+    // 0 for the first drop-in directory, 1 for the files named, 2 for the
+    // second directory: the order setup reads them in once installed.
+    int rank = 1;
+    // From a file named, or a directory checked, rather than one read only
+    // for the menu.
+    bool checked = true;
+};
+
+// The program a command names under a staged tree: the whole command or
+// its program part, under root; empty when neither is executable there.
+std::string staged_program(const std::string &root, const std::string &command)
+{
+    if (root.empty() || command.empty() || command.front() != '/')
+        return {};
+    for (const std::string &candidate : {command, command_program_part(command)})
+        if (!candidate.empty() && access((root + candidate).c_str(), X_OK) == 0)
+            return root + candidate;
+    return {};
+}
+
+// The program of an accepted command on the running system.
+std::string system_program(const std::string &command)
+{
+    return access(command.c_str(), X_OK) == 0 ? command : command_program_part(command);
+}
+
 // Reports each thing the walk finds at once, and keeps only the accepted
 // lines, which the menu is made of.
 class check_reporter : public walk_reader {
 public:
-    explicit check_reporter(FILE *out) : out_(out) {}
+    check_reporter(const check_options &options, FILE *out);
 
     // Whether a directory that is missing counts as a fault.
     void set_missing_is_fault(bool missing_is_fault) { missing_is_fault_ = missing_is_fault; }
-    bool found_fault() const { return found_fault_; }
+    // The rank of the lines that follow.
+    void set_rank(int rank) { rank_ = rank; }
+    // From begin_installed to end_installed, what the walk finds is kept
+    // for the menu and not reported, and no fault of it counts; the files
+    // already checked are not read again.
+    void begin_installed();
+    void end_installed();
+    // A file checked outside the drop-in directories stands in the second
+    // one once installed, in place of the file of its name there.
+    void replaces_installed(const std::string &name);
+    bool found_fault() const;
 
     void directory_not_read(const std::string &directory, int reason) override;
     void directory_untrusted(const std::string &directory, const directory_judgement &way) override;
     void file_judged(const walked_file &file) override;
-    void line_read(const walked_file &file, const description_line &line) override;
+    void line_read(const walked_file &file, const description_line &read) override;
     void read_failed(const walked_file &file, int reason) override;
 
-    // The lines that the menu leaves out for their names, then the menu.
-    void report_menu();
+    // The lines that the menu leaves out for their names, then the menu;
+    // a menu for each language when they are looked up directly.
+    void report_menus();
 
 private:
     // Returns whether the line's verdict is a fault.
     bool report_line(const description_line &line, const char *place);
-    void keep_accepted(const tool_entry &entry, std::string place);
+    void note_where_found(const description_line &line, const std::string &staged,
+                          const char *place);
+    void keep_accepted(const walked_file &file, const description_line &line, const char *place);
+    std::string place_of(std::size_t accepted) const;
     void check_translation(const tool_entry &entry, const std::string &translated,
                            const char *place);
-    std::vector<std::size_t> origins_of_rows(const tool_catalogue &menu) const;
-    void report_repeated_names(const tool_catalogue &menu,
-                               const std::vector<std::size_t> &origins) const;
+    void put_in_gathering_order();
+    std::vector<std::string> languages_to_check() const;
+    tool_catalogue translated_into(const std::string &language);
+    void check_direct_translation(const tool_entry &entry, const found_catalogue &catalogue,
+                                  const std::string &language, const char *place);
+    void report_menu(const tool_catalogue &names, const char *locale);
+    void report_repeated_names(const tool_catalogue &names,
+                               const std::vector<std::size_t> &rows) const;
+    // Whether what concerns the accepted lines i and j is reported.
+    bool touches_checked(std::size_t i, std::size_t j) const;
 
+    const check_options &options_;
     FILE *out_;
+    FILE *report_;
+    open_file sink_;
     bool missing_is_fault_ = false;
     bool found_fault_ = false;
+    int rank_ = 1;
+    bool installed_ = false;
+    bool skipping_file_ = false;
+    bool fault_before_installed_ = false;
+    unsigned long warnings_before_installed_ = 0;
+    unsigned long installed_warnings_ = 0;
+    // The files checked, by device and inode, and the installed paths that
+    // files checked will take the place of.
+    std::set<std::pair<dev_t, ino_t>> checked_files_;
+    std::set<std::string> replaced_paths_;
+    bool direct_ = !options_.languages.empty() || options_.every_language;
     bool messages_translated_ = messages_are_translated();
     // The checker's own domain is never bound to what a line names.
     tool_name_translator translator_{check_text_domain};
-    // The accepted lines in gathering order, their names translated, and
-    // where each stands.
+    direct_translator direct_translator_{options_.root};
+    // The accepted lines in gathering order, their names translated unless
+    // looked up directly, and where each stands.
     tool_catalogue accepted_;
-    std::vector<std::string> places_;
-    // Domain and directory pairs already reported as having no catalogue.
-    std::set<std::pair<std::string, std::string>> missing_catalogues_;
-    // Those already reported as having a catalogue that root may not trust.
-    std::set<std::pair<std::string, std::string>> untrusted_catalogues_;
+    std::vector<line_origin> origins_;
+    std::vector<std::string> paths_;
+    // Domain and directory pairs (and language) already reported as having
+    // no catalogue, a catalogue that root may not trust, or where it is.
+    std::set<std::tuple<std::string, std::string, std::string>> missing_catalogues_;
+    std::set<std::tuple<std::string, std::string, std::string>> untrusted_catalogues_;
+    std::set<std::tuple<std::string, std::string, std::string>> noted_catalogues_;
 };
+
+check_reporter::check_reporter(const check_options &options, FILE *out)
+    : options_(options), out_(out), report_(out)
+{
+}
+
+void check_reporter::begin_installed()
+{
+    if (!sink_)
+        sink_.reset(std::fopen("/dev/null", "w"));
+    if (!sink_)
+        throw std::runtime_error(system_message(errno));
+    out_ = sink_.get();
+    installed_ = true;
+    missing_is_fault_ = false;
+    fault_before_installed_ = found_fault_;
+    warnings_before_installed_ = warnings_reported();
+}
+
+void check_reporter::end_installed()
+{
+    out_ = report_;
+    installed_ = false;
+    found_fault_ = fault_before_installed_;
+    installed_warnings_ += warnings_reported() - warnings_before_installed_;
+}
+
+void check_reporter::replaces_installed(const std::string &name)
+{
+    replaced_paths_.insert(std::string(drop_in_directories[1]) + "/" + name);
+}
+
+bool check_reporter::found_fault() const
+{
+    return found_fault_ || (options_.strict && warnings_reported() > installed_warnings_);
+}
 
 void check_reporter::directory_not_read(const std::string &directory, int reason)
 {
@@ -362,7 +501,7 @@ void check_reporter::directory_not_read(const std::string &directory, int reason
     // TRANSLATORS: each line of the report begins with its place and a verdict
     // (accepted, ignored, passed over, warning, ...) before a colon; "setup"
     // is the name of the program, keep it. %s is the system's reason.
-    report_at(out_, directory.c_str(), "directory not read: %s", std::strerror(reason));
+    report_at(out_, directory.c_str(), "directory not read: %s", system_message(reason));
 }
 
 void check_reporter::directory_untrusted(const std::string &directory,
@@ -374,6 +513,14 @@ void check_reporter::directory_untrusted(const std::string &directory,
 
 void check_reporter::file_judged(const walked_file &file)
 {
+    const struct stat &status = file.judgement.status;
+    auto identity = std::make_pair(status.st_dev, status.st_ino);
+    skipping_file_ = installed_ && ((status.st_ino != 0 && checked_files_.contains(identity)) ||
+                                    replaced_paths_.contains(file.path));
+    if (skipping_file_)
+        return;
+    if (!installed_ && status.st_ino != 0)
+        checked_files_.insert(identity);
     if (file.judgement.verdict == file_verdict::passed_over_by_name) {
         report_name_mark(out_, file);
     } else if (file.judgement.verdict != file_verdict::readable) {
@@ -384,31 +531,42 @@ void check_reporter::file_judged(const walked_file &file)
 
 void check_reporter::read_failed(const walked_file &file, int reason)
 {
+    if (skipping_file_)
+        return;
     found_fault_ = true;
     report_at(out_, file.path.c_str(), "read error: %s: setup reads no further",
-              std::strerror(reason));
+              system_message(reason));
 }
 
-void check_reporter::line_read(const walked_file &file, const description_line &line)
+void check_reporter::line_read(const walked_file &file, const description_line &read)
 {
     // The rest of a line cut at "#", CR or NUL is part of what was cut.
-    if (line.verdict == line_verdict::rest_of_cut_line)
+    if (skipping_file_ || read.verdict == line_verdict::rest_of_cut_line)
         return;
     // The report would leave a line out without saying so.
-    if (line.verdict == line_verdict::not_held)
+    if (read.verdict == line_verdict::not_held)
         throw std::bad_alloc();
-    std::string place = line_place(file, line);
-    if (line.piece_index > 0)
+    std::string place = line_place(file.path, read.number, read.piece_index);
+    if (read.piece_index > 0)
         report_counted_at(out_, place.c_str(),
                           "warning: the line goes on past %zu byte: setup reads this piece as a "
                           "line of its own",
                           "warning: the line goes on past %zu bytes: setup reads this piece as "
                           "a line of its own",
                           longest_line_piece, longest_line_piece);
+    // In a staged tree a command is looked for there first.
+    description_line line = read;
+    std::string staged;
+    if (line.verdict == line_verdict::accepted || line.verdict == line_verdict::not_executable)
+        staged = staged_program(options_.root, line.entry.command);
+    if (!staged.empty())
+        line.verdict = line_verdict::accepted;
     if (report_line(line, place.c_str()))
         found_fault_ = true;
+    if (line.verdict == line_verdict::accepted || line.verdict == line_verdict::not_executable)
+        note_where_found(line, staged, place.c_str());
     if (line.verdict == line_verdict::accepted)
-        keep_accepted(line.entry, std::move(place));
+        keep_accepted(file, line, place.c_str());
 }
 
 bool check_reporter::report_line(const description_line &line, const char *place)
@@ -419,12 +577,14 @@ bool check_reporter::report_line(const description_line &line, const char *place
         report_accepted(out_, line, place);
         return false;
     case line_verdict::no_field:
-        report_at(out_, place, R"(ignored: no field (empty, a comment or only "|"))");
+        if (options_.verbose)
+            report_at(out_, place, R"(ignored: no field (empty, a comment or only "|"))");
         return false;
     case line_verdict::blank_in_front:
         // An indented comment leaves a field of blanks and nothing else.
         if (line.field_count == 1 && only_blanks_and_tabs(command)) {
-            report_at(out_, place, "ignored: only blanks and tabs, no command");
+            if (options_.verbose)
+                report_at(out_, place, "ignored: only blanks and tabs, no command");
             return false;
         }
         report_at(out_, place, R"(ignored: the command "%s" begins with a blank or tab)",
@@ -440,15 +600,51 @@ bool check_reporter::report_line(const description_line &line, const char *place
     return false;
 }
 
-// Translates the name as setup will, in gathering order with its own
-// binding, and keeps the line for the menu.
-void check_reporter::keep_accepted(const tool_entry &entry, std::string place)
+// For a staged tree, where the program of a command was found, or that it
+// was looked for there too.
+void check_reporter::note_where_found(const description_line &line, const std::string &staged,
+                                      const char *place)
 {
-    tool_entry translated = entry;
-    translated.name = translator_.translate(entry);
-    check_translation(entry, translated.name, place.c_str());
-    accepted_.push_back(std::move(translated));
-    places_.push_back(std::move(place));
+    if (options_.root.empty() || line.entry.command.empty() || line.entry.command.front() != '/')
+        return;
+    if (line.verdict == line_verdict::not_executable)
+        // TRANSLATORS: %s is the staged tree, a directory.
+        report_at(out_, place, "note: not found in the staged tree %s either",
+                  options_.root.c_str());
+    else if (!staged.empty())
+        // TRANSLATORS: %s is the program's path under the staged tree.
+        report_at(out_, place, "note: the program %s is found in the staged tree", staged.c_str());
+    else
+        // TRANSLATORS: %s is the program's path; the running system is the one
+        // quarvel-check runs on, as against the staged tree of a package.
+        report_at(out_, place, "note: the program %s is found on the running system",
+                  system_program(line.entry.command).c_str());
+}
+
+// Translates the name as setup will, in gathering order with its own
+// binding, and keeps the line for the menu. Names looked up directly are
+// kept as they are, and translated for each language at the end.
+void check_reporter::keep_accepted(const walked_file &file, const description_line &line,
+                                   const char *place)
+{
+    const tool_entry &entry = line.entry;
+    tool_entry kept = entry;
+    if (!direct_) {
+        kept.name = translator_.translate(entry);
+        check_translation(entry, kept.name, place);
+    }
+    // The lines of a file come one after another: its path is kept once.
+    if (paths_.empty() || paths_.back() != file.path)
+        paths_.push_back(file.path);
+    accepted_.push_back(std::move(kept));
+    origins_.push_back({paths_.size() - 1, line.number, line.piece_index, rank_, !installed_});
+}
+
+// Where the accepted line stands, FILE:LINE.
+std::string check_reporter::place_of(std::size_t accepted) const
+{
+    const line_origin &origin = origins_[accepted];
+    return line_place(paths_[origin.file], origin.number, origin.piece_index);
 }
 
 // A name that stays as it was has no translation for setup to show: say
@@ -458,7 +654,7 @@ void check_reporter::check_translation(const tool_entry &entry, const std::strin
 {
     if (!messages_translated_ || translated != entry.name || entry.text_domain == check_text_domain)
         return;
-    auto domain_place = std::make_pair(entry.text_domain, entry.locale_dir);
+    auto domain_place = std::make_tuple(entry.text_domain, entry.locale_dir, std::string());
     catalogue_judgement judgement = judge_message_catalogues(entry.locale_dir, entry.text_domain);
     if (!is_usable(judgement)) {
         if (untrusted_catalogues_.insert(domain_place).second)
@@ -477,71 +673,171 @@ void check_reporter::check_translation(const tool_entry &entry, const std::strin
                   entry.text_domain.c_str());
 }
 
-// The accepted line each row of the menu comes from. Of the lines equal in
-// every field, ordering keeps the first in gathering order, as its sort is
-// stable.
-std::vector<std::size_t> check_reporter::origins_of_rows(const tool_catalogue &menu) const
+// The language part of a locale name: "de" of "de_DE.UTF-8".
+std::string language_part(const std::string &name)
 {
-    std::unordered_map<std::string_view, std::size_t> row_of_name;
-    for (std::size_t row = 0; row < menu.size(); ++row)
-        row_of_name.emplace(menu[row].name, row);
-    constexpr std::size_t unknown = -1;
-    std::vector<std::size_t> origins(menu.size(), unknown);
-    for (std::size_t i = 0; i < accepted_.size(); ++i) {
-        auto found = row_of_name.find(accepted_[i].name);
-        if (found != row_of_name.end() && origins[found->second] == unknown &&
-            accepted_[i] == menu[found->second])
-            origins[found->second] = i;
+    return name.substr(0, name.find_first_of("_.@"));
+}
+
+// The same warnings as check_translation, for a name looked up in the
+// catalogue of one language; under a staged tree, where it was found.
+void check_reporter::check_direct_translation(const tool_entry &entry,
+                                              const found_catalogue &catalogue,
+                                              const std::string &language, const char *place)
+{
+    if (entry.text_domain == check_text_domain)
+        return;
+    auto key = std::make_tuple(entry.text_domain, entry.locale_dir, language);
+    if (!is_usable(catalogue.judgement)) {
+        if (untrusted_catalogues_.insert(key).second)
+            report_untrusted_catalogue(out_, entry.text_domain, catalogue.judgement, place);
+        return;
     }
-    return origins;
+    if (catalogue.path.empty()) {
+        std::string dir = entry.locale_dir;
+        if (!options_.root.empty() && dir.front() == '/')
+            dir = options_.root + dir;
+        std::string path =
+            dir + "/" + language_part(language) + "/LC_MESSAGES/" + entry.text_domain + ".mo";
+        if (missing_catalogues_.insert(key).second)
+            report_at(out_, place,
+                      R"(warning: no catalogue %s: the names of the domain "%s" stay untranslated)",
+                      path.c_str(), entry.text_domain.c_str());
+        return;
+    }
+    if (!options_.root.empty() && noted_catalogues_.insert(key).second) {
+        if (catalogue.in_staged_tree)
+            // TRANSLATORS: %s is the path of a catalogue file.
+            report_at(out_, place, "note: the catalogue %s is found in the staged tree",
+                      catalogue.path.c_str());
+        else
+            report_at(out_, place, "note: the catalogue %s is found on the running system",
+                      catalogue.path.c_str());
+    }
+    if (!direct_translator::translate(catalogue, entry.name))
+        report_at(out_, place, R"(warning: "%s" is not translated by %s)", entry.name.c_str(),
+                  catalogue.path.c_str());
+}
+
+// The accepted lines in the order setup will gather them once the files
+// checked are installed: the first drop-in directory, the files checked,
+// the second directory.
+void check_reporter::put_in_gathering_order()
+{
+    auto by_rank = [](const line_origin &a, const line_origin &b) { return a.rank < b.rank; };
+    if (std::is_sorted(origins_.begin(), origins_.end(), by_rank))
+        return;
+    std::vector<std::size_t> order(accepted_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return by_rank(origins_[a], origins_[b]);
+    });
+    tool_catalogue entries;
+    std::vector<line_origin> origins;
+    entries.reserve(order.size());
+    origins.reserve(order.size());
+    for (std::size_t i : order) {
+        entries.push_back(std::move(accepted_[i]));
+        origins.push_back(origins_[i]);
+    }
+    accepted_ = std::move(entries);
+    origins_ = std::move(origins);
+}
+
+std::vector<std::string> check_reporter::languages_to_check() const
+{
+    std::vector<std::string> languages = options_.languages;
+    if (options_.every_language) {
+        std::set<std::pair<std::string, std::string>> domains;
+        for (std::size_t i = 0; i < accepted_.size(); ++i)
+            if (origins_[i].checked)
+                domains.emplace(accepted_[i].locale_dir, accepted_[i].text_domain);
+        for (const auto &[dir, domain] : domains)
+            direct_translator_.add_languages_of(dir, domain, languages);
+    }
+    return languages;
+}
+
+// The accepted lines with their names in language, each looked up once,
+// in gathering order; what is missing is reported for the lines checked.
+tool_catalogue check_reporter::translated_into(const std::string &language)
+{
+    tool_catalogue names = accepted_;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        tool_entry &entry = names[i];
+        if (entry.text_domain == check_text_domain)
+            continue;
+        const found_catalogue &catalogue =
+            direct_translator_.find(entry.locale_dir, entry.text_domain, language);
+        if (origins_[i].checked || !options_.with_installed)
+            check_direct_translation(entry, catalogue, language, place_of(i).c_str());
+        if (auto translation = direct_translator::translate(catalogue, entry.name))
+            entry.name = *translation;
+    }
+    return names;
+}
+
+bool check_reporter::touches_checked(std::size_t i, std::size_t j) const
+{
+    return !options_.with_installed || origins_[i].checked || origins_[j].checked;
 }
 
 // Each accepted line that the menu leaves out, with the line whose entry
 // stays under the same name.
-void check_reporter::report_repeated_names(const tool_catalogue &menu,
-                                           const std::vector<std::size_t> &origins) const
+void check_reporter::report_repeated_names(const tool_catalogue &names,
+                                           const std::vector<std::size_t> &rows) const
 {
-    std::vector<bool> shown(accepted_.size());
+    std::vector<bool> shown(names.size());
     std::unordered_map<std::string_view, std::size_t> origin_of_name;
-    for (std::size_t row = 0; row < menu.size(); ++row) {
-        shown[origins[row]] = true;
-        origin_of_name[menu[row].name] = origins[row];
+    for (std::size_t origin : rows) {
+        shown[origin] = true;
+        origin_of_name[names[origin].name] = origin;
     }
-    for (std::size_t i = 0; i < accepted_.size(); ++i) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
         if (shown[i])
             continue;
-        auto kept = origin_of_name.find(accepted_[i].name);
-        if (kept != origin_of_name.end())
-            report_at(out_, places_[i].c_str(),
+        auto kept = origin_of_name.find(names[i].name);
+        if (kept != origin_of_name.end() && touches_checked(i, kept->second))
+            report_at(out_, place_of(i).c_str(),
                       // TRANSLATORS: the repeated name, then the place FILE:LINE of the line
                       // whose tool the menu keeps.
                       R"(warning: not shown: the name "%s" is also that of %s, which stays)",
-                      accepted_[i].name.c_str(), places_[kept->second].c_str());
+                      names[i].name.c_str(), place_of(kept->second).c_str());
     }
 }
 
-void check_reporter::report_menu()
+void check_reporter::report_menu(const tool_catalogue &names, const char *locale)
 {
-    const char *locale = std::setlocale(LC_MESSAGES, nullptr);
-    if (accepted_.empty()) {
+    if (names.empty()) {
         // TRANSLATORS: %s is the name of a locale, such as "de_DE.UTF-8".
         print_report_line(out_, "menu in the locale %s: empty", locale);
         return;
     }
-    tool_catalogue menu = accepted_;
-    order_tool_catalogue(menu);
-    std::vector<std::size_t> origins = origins_of_rows(menu);
-    report_repeated_names(menu, origins);
+    std::vector<std::size_t> rows = menu_rows(names);
+    report_repeated_names(names, rows);
 
     print_report_line(out_, "menu in the locale %s:", locale);
     char label[row_label_size];
-    for (std::size_t row = 0; row < menu.size(); ++row) {
-        format_row_label(menu[row].name.c_str(), label);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        format_row_label(names[rows[row]].name.c_str(), label);
         // TRANSLATORS: the row's number from 1, its text between double quotes
         // as the menu shows it, and the place FILE:LINE of its line.
         print_report_line(out_, "row %zu: \"%s\" from %s", row + 1, label,
-                          places_[origins[row]].c_str());
+                          place_of(rows[row]).c_str());
     }
+}
+
+void check_reporter::report_menus()
+{
+    put_in_gathering_order();
+    std::vector<std::string> languages =
+        direct_ ? languages_to_check() : std::vector<std::string>{};
+    if (languages.empty()) {
+        report_menu(accepted_, std::setlocale(LC_MESSAGES, nullptr));
+        return;
+    }
+    for (const std::string &language : languages)
+        report_menu(translated_into(language), language.c_str());
 }
 
 // How setup judges what lies in directory: as in a drop-in directory only
@@ -556,15 +852,30 @@ walk_place place_of(const std::string &directory)
     return walk_place::as_installed;
 }
 
+// path as it lies under root: "DIR/etc/quarvel.d" for "/etc/quarvel.d".
+std::string under_root(const std::string &root, const std::string &path)
+{
+    if (root.empty())
+        return path;
+    return root + (path.front() == '/' ? "" : "/") + path;
+}
+
 // A file or directory named by the user. A file that leads into a drop-in
 // directory, by a link or through linked directories, is read and judged
 // there, as setup judges it; any other as it will be once installed.
-void check_path(const std::string &operand, check_reporter &reporter)
+// Under a staged tree, the path names a file or directory as installed.
+void check_path(const std::string &operand, const std::string &root, check_reporter &reporter)
 {
+    std::string path = under_root(root, operand);
     struct stat status;
-    if (stat(operand.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::string directory = without_trailing_slashes(operand);
-        walk_directory(directory, place_of(directory), reporter);
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::string directory = without_trailing_slashes(path);
+        walk_directory(directory, root.empty() ? place_of(directory) : walk_place::staged,
+                       reporter);
+        return;
+    }
+    if (!root.empty()) {
+        walk_file(path, walk_place::staged, reporter);
         return;
     }
     std::string real = real_path(operand);
@@ -572,21 +883,46 @@ void check_path(const std::string &operand, check_reporter &reporter)
         walk_file(real, walk_place::drop_in, reporter, operand);
         return;
     }
+    reporter.replaces_installed(real.empty() ? operand.substr(operand.rfind('/') + 1)
+                                             : real.substr(real.rfind('/') + 1));
     walk_file(operand, walk_place::as_installed, reporter);
+}
+
+// Both drop-in directories, under root when it is given.
+void walk_drop_in_directories(const std::string &root, check_reporter &reporter)
+{
+    walk_place place = root.empty() ? walk_place::drop_in : walk_place::staged;
+    reporter.set_rank(0);
+    walk_directory(under_root(root, drop_in_directories[0]), place, reporter);
+    reporter.set_rank(2);
+    walk_directory(under_root(root, drop_in_directories[1]), place, reporter);
 }
 
 }  // namespace
 
-int check_description_files(const std::vector<std::string> &paths, FILE *out)
+int check_description_files(const std::vector<std::string> &paths, const check_options &options,
+                            FILE *out)
 {
-    check_reporter reporter(out);
-    if (paths.empty()) {
-        for (const char *directory : drop_in_directories)
-            walk_directory(directory, walk_place::drop_in, reporter);
-    }
+    std::string root = without_trailing_slashes(options.root);
+    check_options effective = options;
+    effective.root = root == "/" ? "" : root;
+    // A staged tree's catalogues are read directly, in the language of the
+    // locale in force.
+    if (!effective.root.empty() && effective.languages.empty() && !effective.every_language &&
+        messages_are_translated())
+        effective.languages.emplace_back(std::setlocale(LC_MESSAGES, nullptr));
+    check_reporter reporter(effective, out);
+    if (paths.empty())
+        walk_drop_in_directories(effective.root, reporter);
     reporter.set_missing_is_fault(true);
+    reporter.set_rank(1);
     for (const std::string &path : paths)
-        check_path(path, reporter);
-    reporter.report_menu();
+        check_path(path, effective.root, reporter);
+    if (options.with_installed && !paths.empty()) {
+        reporter.begin_installed();
+        walk_drop_in_directories(effective.root, reporter);
+        reporter.end_installed();
+    }
+    reporter.report_menus();
     return reporter.found_fault() ? 1 : 0;
 }

@@ -7,8 +7,32 @@
 #include <string>
 #include <vector>
 
+// How the files are read and what counts.
+struct check_options {
+    // A staged tree: the files, directories, commands and catalogues are
+    // looked up under it, the last two then on the running system too.
+    // Empty for the running system alone.
+    std::string root;
+    // Every warning counts as a fault.
+    bool strict = false;
+    // The drop-in directories are read too, for the menu and for names
+    // that clash with those of the files named; nothing else of them is
+    // reported.
+    bool with_installed = false;
+    // Lines that name no tool (empty, comments) are reported too.
+    bool verbose = false;
+    // Languages whose translations are looked up in the catalogue files
+    // themselves, a menu for each; empty to translate with gettext in the
+    // locale in force.
+    std::vector<std::string> languages;
+    // Every language that one of the domains checked has a catalogue for.
+    bool every_language = false;
+};
+
 // Reads the files and directories named, in order, or else the drop-in
 // directories, with setup's own code, and writes the report on out in the
 // locale in force. Returns 1 when a line naming a tool is ignored or a file
-// is passed over for what it is rather than for its name, else 0.
-int check_description_files(const std::vector<std::string> &paths, FILE *out);
+// is passed over for what it is rather than for its name (or, when strict,
+// anything is warned about), else 0.
+int check_description_files(const std::vector<std::string> &paths, const check_options &options,
+                            FILE *out);

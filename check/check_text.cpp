@@ -14,6 +14,14 @@
 
 namespace {
 
+unsigned long warning_count = 0;
+
+void count_if_warning(const char *english_format)
+{
+    if (std::strncmp(english_format, "warning:", 8) == 0)
+        ++warning_count;
+}
+
 const char *translated(const char *english)
 {
     const char *translation = dcgettext(check_text_domain, english, LC_MESSAGES);
@@ -129,6 +137,21 @@ std::string escaped_text(std::string_view text)
     return out;
 }
 
+unsigned long warnings_reported()
+{
+    return warning_count;
+}
+
+const char *system_message(int errnum)
+{
+    // A loaded catalogue has a header, the translation of "".
+    const char *header = dcgettext(check_text_domain, "", LC_MESSAGES);
+    if (*header != '\0')
+        return std::strerror(errnum);
+    static const locale_t english = newlocale(LC_ALL_MASK, "C", nullptr);
+    return english != nullptr ? strerror_l(errnum, english) : std::strerror(errnum);
+}
+
 // NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
 void print_translated(FILE *out, const char *english_format, ...)
 {
@@ -154,6 +177,7 @@ void report_at(FILE *out, const char *place, const char *english_format, ...)
 {
     va_list arguments;
     va_start(arguments, english_format);
+    count_if_warning(english_format);
     write_report_line(out, place, translated(english_format), arguments);
     va_end(arguments);
 }
@@ -164,6 +188,7 @@ void report_counted_at(FILE *out, const char *place, const char *english_singula
 {
     va_list arguments;
     va_start(arguments, count);
+    count_if_warning(english_singular);
     write_report_line(out, place, translated_counted(english_singular, english_plural, count),
                       arguments);
     va_end(arguments);

@@ -36,6 +36,15 @@ void print_report_line(FILE *out, const char *english_format, ...)
 void report_at(FILE *out, const char *place, const char *english_format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// How many lines report_at and report_counted_at wrote whose English text
+// begins with "warning:", since the program started.
+unsigned long warnings_reported();
+
+// The system's text for errnum, in the language of the report: as
+// strerror gives it where quarvel-check's own texts are translated, in
+// English where they stay English.
+const char *system_message(int errnum);
+
 // As report_at, with the plural form that count takes in the language of
 // messages: english_singular for one, english_plural for any other count.
 void report_counted_at(FILE *out, const char *place, const char *english_singular,

@@ -3,6 +3,7 @@
 #include <getopt.h>
 #include <libintl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -29,9 +30,13 @@ constexpr char program_name[] = "quarvel-check";
 constexpr int usage_status = 2;
 
 constexpr char short_options[] = "hV";
-enum { locale_option = 256 };
+enum { locale_option = 256, root_option, strict_option, with_installed_option, verbose_option };
 constexpr option long_options[] = {
     {"locale", required_argument, nullptr, locale_option},
+    {"root", required_argument, nullptr, root_option},
+    {"strict", no_argument, nullptr, strict_option},
+    {"with-installed", no_argument, nullptr, with_installed_option},
+    {"verbose", no_argument, nullptr, verbose_option},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -42,7 +47,7 @@ constexpr option long_options[] = {
 int close_output(int status)
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::fclose(stdout) != 0) {
-        print_translated(stderr, "%s: write error: %s\n", program_name, std::strerror(errno));
+        print_translated(stderr, "%s: write error: %s\n", program_name, system_message(errno));
         return usage_status;
     }
     return status;
@@ -51,21 +56,31 @@ int close_output(int status)
 [[noreturn]] void print_help()
 {
     print_translated(stdout,
-                     "Usage: %s [--locale=NAME] [FILE|DIRECTORY...]\n"
+                     "Usage: %s [OPTION...] [FILE|DIRECTORY...]\n"
                      "\n"
                      "Report what setup makes of tool description files: what becomes of every\n"
                      "line and why, which files are passed over, where setup will surprise, and\n"
-                     "the menu that results. Without FILE or DIRECTORY, %s and then %s\n"
-                     "are checked.\n"
+                     "the menu that results. Without FILE or DIRECTORY, the drop-in directories\n"
+                     "%s and then %s are checked.\n"
                      "\n"
-                     "      --locale=NAME  translate and sort in the locale NAME, as setup\n"
-                     "                     does there (by default, the locale of the\n"
-                     "                     environment)\n"
-                     "  -h, --help         display this help and exit\n"
-                     "  -V, --version      display version information and exit\n"
+                     "      --locale=NAME   translate and sort in the locale NAME, as setup does\n"
+                     "                      there (by default, the locale of the environment)\n"
+                     "      --locale=LL,... look the names up in the catalogues of each language\n"
+                     "                      LL, no locale needed; \"all\" for every language\n"
+                     "                      that a domain checked has a catalogue for\n"
+                     "      --root=DIR      check a staged tree: files and directories under DIR,\n"
+                     "                      commands and catalogues under DIR, then the system\n"
+                     "      --strict        count every warning as a fault\n"
+                     "      --with-installed  read the drop-in directories too, for the menu and\n"
+                     "                      for names that clash with those of the files named\n"
+                     "      --verbose       also report lines that name no tool (comments)\n"
+                     "  -h, --help          display this help and exit\n"
+                     "  -V, --version       display version information and exit\n"
                      "\n"
-                     "Exit status: 0 when every line is accepted or names no tool, 1 when a\n"
-                     "line is ignored or a file passed over for what it is, 2 on bad usage.\n",
+                     "Exit status: 0 when every line is accepted or names no tool; 1 when a line\n"
+                     "is ignored, a file passed over for what it is, a directory named is\n"
+                     "missing, or (with --strict) anything is warned about; 2 on bad usage, lack\n"
+                     "of memory or a failed write.\n",
                      program_name, drop_in_directories[0], drop_in_directories[1]);
     std::exit(close_output(0));
 }
@@ -84,13 +99,44 @@ int close_output(int status)
 
 // The locale named on the command line, in place of the environment's:
 // as if setup ran with LC_ALL set to it, and without LANGUAGE.
-void use_locale(const char *name)
+bool use_locale(const char *name)
 {
-    if (std::setlocale(LC_ALL, name) == nullptr) {
-        print_translated(stderr, "%s: the locale \"%s\" is not available\n", program_name, name);
-        usage_error();
-    }
+    if (std::setlocale(LC_ALL, name) == nullptr)
+        return false;
     unsetenv("LANGUAGE");
+    return true;
+}
+
+void refuse_locale(const char *name)
+{
+    print_translated(stderr, "%s: the locale \"%s\" is not available\n", program_name, name);
+    usage_error();
+}
+
+// --locale=LL,LL... or "all": languages whose catalogues are read directly.
+// A single name is a locale when one of that name exists; one with a
+// codeset that does not is refused as a mistyped locale.
+void take_locale_option(const std::string &value, check_options &options)
+{
+    bool is_list = value == "all" || value.find(',') != std::string::npos;
+    if (!is_list && use_locale(value.c_str())) {
+        bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
+        return;
+    }
+    if (!is_list && value.find('.') != std::string::npos)
+        refuse_locale(value.c_str());
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        std::size_t comma = std::min(value.find(',', start), value.size());
+        std::string name = value.substr(start, comma - start);
+        if (name == "all")
+            options.every_language = true;
+        else if (name.empty() || name.find('/') != std::string::npos)
+            refuse_locale(value.c_str());
+        else
+            options.languages.push_back(name);
+        start = comma + 1;
+    }
 }
 
 }  // namespace
@@ -104,11 +150,24 @@ int main(int argc, char **argv)
     textdomain(check_text_domain);
 
     const char *locale_name = nullptr;
+    check_options options;
     int option;
     while ((option = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1) {
         switch (option) {
         case locale_option:
             locale_name = optarg;
+            break;
+        case root_option:
+            options.root = optarg;
+            break;
+        case strict_option:
+            options.strict = true;
+            break;
+        case with_installed_option:
+            options.with_installed = true;
+            break;
+        case verbose_option:
+            options.verbose = true;
             break;
         case 'h':
             print_help();
@@ -118,14 +177,12 @@ int main(int argc, char **argv)
             usage_error();
         }
     }
-    if (locale_name != nullptr) {
-        use_locale(locale_name);
-        bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
-    }
+    if (locale_name != nullptr)
+        take_locale_option(locale_name, options);
 
     try {
         std::vector<std::string> paths(argv + optind, argv + argc);
-        return close_output(check_description_files(paths, stdout));
+        return close_output(check_description_files(paths, options, stdout));
     } catch (const std::bad_alloc &) {
         // The report so far is written; what is missing is said plainly.
         std::fflush(stdout);

@@ -73,8 +73,15 @@ row 3: " Example tool " from defaults:3
 row 4: " Tabbed " from defaults:4
 EOF
 
-# Lines that name no tool leave the status at 0.
-expect no-tool 0 '# a comment\n\n|||\n   # indented\n\t\n/bin/true|Label # comment|tools\n' <<EOF
+# Lines that name no tool leave the status at 0, and are reported only
+# with --verbose.
+no_tool='# a comment\n\n|||\n   # indented\n\t\n/bin/true|Label # comment|tools\n'
+expect no-tool 0 "$no_tool" <<EOF
+no-tool:6: accepted: command "/bin/true", name "Label ", $default
+menu in the locale C.UTF-8:
+row 1: " Label " from no-tool:6
+EOF
+expect no-tool 0 "$no_tool" --locale=C.UTF-8 --verbose <<EOF
 no-tool:1: ignored: no field (empty, a comment or only "|")
 no-tool:2: ignored: no field (empty, a comment or only "|")
 no-tool:3: ignored: no field (empty, a comment or only "|")
@@ -131,7 +138,7 @@ row 3: " Moved " from surprises:3
 row 4: " Six " from surprises:2
 EOF
 
-expect line-ends 0 '/bin/true|CR LF\r\n/bin/true|Cut at CR\rjunk|more\n/bin/true|Lab\0el|tools\n\0/bin/true|After a NUL\n/bin/true|No line feed' <<EOF
+expect line-ends 0 '/bin/true|CR LF\r\n/bin/true|Cut at CR\rjunk|more\n/bin/true|Lab\0el|tools\n\0/bin/true|After a NUL\n/bin/true|No line feed' --locale=C.UTF-8 --verbose <<EOF
 line-ends:1: accepted: command "/bin/true", name "CR LF", $default
 line-ends:2: accepted: command "/bin/true", name "Cut at CR", $default
 line-ends:3: accepted: command "/bin/true", name "Lab", $default
@@ -148,7 +155,7 @@ EOF
 # comment or a cut at CR hides the rest of its line, however long.
 long=$(printf 'n%.0s' {1..2037})
 padding=$(printf '|%.0s' {1..2100})
-expect long-lines 1 "/bin/true|$long/bin/true|Second piece\n/bin/true|$long$padding/etc/passwd|Third\n#$padding/bin/true|Ghost\n/bin/true|Cut\\r$padding/bin/true|Ghost\n" <<EOF
+expect long-lines 1 "/bin/true|$long/bin/true|Second piece\n/bin/true|$long$padding/etc/passwd|Third\n#$padding/bin/true|Ghost\n/bin/true|Cut\\r$padding/bin/true|Ghost\n" --locale=C.UTF-8 --verbose <<EOF
 long-lines:1: accepted: command "/bin/true", name "$long", $default
 long-lines:1:2048: warning: the line goes on past 2047 bytes: setup reads this piece as a line of its own
 long-lines:1:2048: accepted: command "/bin/true", name "Second piece", $default
@@ -289,7 +296,7 @@ fi
 
 # --- Usage ---
 
-usage_head="Usage: quarvel-check [--locale=NAME] [FILE|DIRECTORY...]"
+usage_head="Usage: quarvel-check [OPTION...] [FILE|DIRECTORY...]"
 for option in --help -h --he; do
   output=$("$check" "$option")
   status=$?
