@@ -20,12 +20,13 @@ printf '%s\n' 'msgid ""' 'msgstr "Content-Type: text/plain; charset=UTF-8\n"' ''
   'msgid "Backup"' 'msgstr "Sicherung"' > "$harness_dir/tools.po"
 msgfmt -o "$harness_dir/good.mo" "$harness_dir/tools.po" || harness_fail "msgfmt"
 untrusted=$(temporary_directory)
+run_in=("${run_in_german[@]}")
 
 # Starts setup in German on one line naming the domain "tools" in $1 and
 # checks the row it shows.
 expect_row() { # WHAT DIR ROW
   echo "$(harness_tool backup)|Backup|tools|$2" > "$harness_dir/etc/tools"
-  harness_start "${run_in_german[@]}" "$SETUP_BINARY"
+  harness_start "${run_in[@]}" "$SETUP_BINARY"
   harness_wait_for "Choose a Tool"
   terminal_wait_for "$3" >/dev/null
   harness_expect "$1: row" "$(harness_screen | grep -c "│ *$3 *│")" 1
@@ -61,6 +62,19 @@ for spoil in "${mo_malformations[@]}"; do
   "mo_spoil_$spoil" "$harness_dir/$spoil/de/LC_MESSAGES/tools.mo"
   expect_row "malformed, $spoil" "$harness_dir/$spoil" Backup
 done
+
+# C.UTF-8 is no C to gettext: it heeds LANGUAGE there, and reads the
+# catalogues of C.UTF-8 itself.
+fresh c-utf8
+mkdir -p "$untrusted/locale/C.UTF-8/LC_MESSAGES" "$untrusted/locale/de/LC_MESSAGES"
+cp "$harness_dir/good.mo" "$untrusted/locale/C.UTF-8/LC_MESSAGES/tools.mo"
+cp "$harness_dir/good.mo" "$untrusted/locale/de/LC_MESSAGES/tools.mo"
+run_in=(env -u LC_ALL -u LC_MESSAGES LOCPATH="$locales" LANG=C.UTF-8 LANGUAGE=de)
+expect_row "C.UTF-8, LANGUAGE=de, trusted" "$harness_dir/c-utf8" Sicherung
+expect_row "C.UTF-8, LANGUAGE=de, below /tmp" "$untrusted/locale" Backup
+run_in=(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LOCPATH="$locales" LANG=C.UTF-8)
+expect_row "C.UTF-8's own catalogue below /tmp" "$untrusted/locale" Backup
+run_in=("${run_in_german[@]}")
 
 # setup's own catalogue, where it looks for it, swapping the buttons.
 own=$harness_dir/own-messages
