@@ -92,8 +92,7 @@ const char *mo_problem_text(mo_problem problem)
     case mo_problem::hash_entry_outside:
         return dcgettext(check_text_domain, "a hash entry naming no string", LC_MESSAGES);
     case mo_problem::hash_search_endless:
-        return dcgettext(check_text_domain, "a hash table whose search may never end",
-                         LC_MESSAGES);
+        return dcgettext(check_text_domain, "a hash table whose search may never end", LC_MESSAGES);
     }
     return "";
 }
