@@ -24,6 +24,7 @@
 #include "drop_in_walk.h"
 #include "message_catalogue.h"
 #include "row_label.h"
+#include "staged_tree.h"
 #include "tool_catalogue.h"
 
 namespace {
@@ -364,7 +365,7 @@ std::string staged_program(const std::string &root, const std::string &command)
     if (root.empty() || command.empty() || command.front() != '/')
         return {};
     for (const std::string &candidate : {command, command_program_part(command)})
-        if (!candidate.empty() && access((root + candidate).c_str(), X_OK) == 0)
+        if (!candidate.empty() && staged_executable(root, candidate))
             return root + candidate;
     return {};
 }
