@@ -416,6 +416,7 @@ private:
     void check_translation(const tool_entry &entry, const std::string &translated,
                            const char *place);
     void put_in_gathering_order();
+    void report_domains_without_catalogue();
     std::vector<std::string> languages_to_check() const;
     tool_catalogue translated_into(const std::string &language);
     void check_direct_translation(const tool_entry &entry, const found_catalogue &catalogue,
@@ -745,6 +746,30 @@ void check_reporter::put_in_gathering_order()
     origins_ = std::move(origins);
 }
 
+// For every language: a domain of the lines checked that has a catalogue
+// in no language would leave their names untranslated without a word.
+void check_reporter::report_domains_without_catalogue()
+{
+    std::set<std::pair<std::string, std::string>> domains;
+    for (std::size_t i = 0; i < accepted_.size(); ++i) {
+        const tool_entry &entry = accepted_[i];
+        if (!origins_[i].checked || entry.text_domain == check_text_domain ||
+            !domains.emplace(entry.locale_dir, entry.text_domain).second)
+            continue;
+        std::vector<std::string> languages;
+        direct_translator_.add_languages_of(entry.locale_dir, entry.text_domain, languages);
+        if (!languages.empty())
+            continue;
+        std::string dir = entry.locale_dir;
+        if (!options_.root.empty() && dir.front() == '/')
+            dir = options_.root + dir;
+        report_at(out_, place_of(i).c_str(),
+                  R"(warning: no catalogue of the domain "%s" in %s for any language: its names )"
+                  "stay untranslated",
+                  entry.text_domain.c_str(), dir.c_str());
+    }
+}
+
 std::vector<std::string> check_reporter::languages_to_check() const
 {
     std::vector<std::string> languages = options_.languages;
@@ -831,6 +856,8 @@ void check_reporter::report_menu(const tool_catalogue &names, const char *locale
 void check_reporter::report_menus()
 {
     put_in_gathering_order();
+    if (options_.every_language)
+        report_domains_without_catalogue();
     std::vector<std::string> languages =
         direct_ ? languages_to_check() : std::vector<std::string>{};
     if (languages.empty()) {

@@ -95,6 +95,20 @@ row 1: " Foo network " from linked$installed:1
 row 2: " Foo users " from linked$installed:2
 EOF
 
+# Every language, when the domain has a catalogue in none: said, and
+# counted under --strict.
+plain=$("$check" --root=linked "$installed")
+for strict in 0 1; do
+  options=(--locale=all)
+  [ "$strict" = 0 ] || options+=(--strict)
+  {
+    head -n 4 <<<"$plain"
+    echo "linked$installed:1: warning: no catalogue of the domain \"foo-tools\" in linked/usr/share/locale for any language: its names stay untranslated"
+    tail -n +5 <<<"$plain"
+  } | expect_run "every language, no catalogue, strict $strict" "$strict" \
+    "$check" --root=linked "${options[@]}" "$installed"
+done
+
 # --- A typo in a command, fields out of order, a file staged 0664 ---
 
 mkdir -p bad/$dropins
