@@ -29,7 +29,13 @@ private_mounts_enter() {
     # hides the namespace's own /mnt, not a directory under /tmp (1777).
     private_mounts_scratch=/mnt
     mount -t tmpfs -o mode=0755 private-mounts "$private_mounts_scratch"
-    trap private_mounts_cleanup EXIT
+    # A test script leaves its exit to the test library, which runs the
+    # cleanup among its own.
+    if declare -F at_exit > /dev/null; then
+      at_exit private_mounts_cleanup
+    else
+      trap private_mounts_cleanup EXIT
+    fi
     return 0
   fi
   local namespace=(unshare --mount --propagation private)

@@ -4,15 +4,10 @@
 # page gives status 2 for.
 #   check_help.sh PAGE      (QUARVEL_CHECK names the program)
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 check=${QUARVEL_CHECK:?QUARVEL_CHECK must name the quarvel-check under test}
 page=${1:?usage: check_help.sh PAGE}
 export LC_ALL=C.UTF-8
-failures=0
-
-fail() {
-  printf 'FAIL: %s\n' "$1" >&2
-  failures=$((failures + 1))
-}
 
 help=$("$check" --help) || fail "--help: status $?"
 while IFS= read -r line; do
@@ -36,5 +31,3 @@ status_2=$(grep -o '2 on [^;]*' <<<"$summary")
 for cause in usage memory write; do
   grep -q "$cause" <<<"$status_2" || fail "--help gives status 2 without \"$cause\": $status_2"
 done
-
-[ "$failures" -eq 0 ]

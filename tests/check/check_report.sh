@@ -4,19 +4,13 @@
 # Runs in a scratch directory, whose path the reports show as WORK.
 #   check_report.sh VERSION     (QUARVEL_CHECK names the program)
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 check=${QUARVEL_CHECK:?QUARVEL_CHECK must name the quarvel-check under test}
 version=${1:?usage: check_report.sh VERSION}
 unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
 export LANG=C.UTF-8
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$(temporary_directory)
 cd "$work" || exit 1
-failures=0
-
-fail() {
-  printf 'FAIL: %s\n' "$1" >&2
-  failures=$((failures + 1))
-}
 
 # Compares a run's output (with $work shown as WORK) and status with the
 # expected ones.
@@ -334,5 +328,3 @@ EOF
 expect_run "full disk" 2 into_full_disk --locale=C.UTF-8 fields <<EOF
 quarvel-check: write error: No space left on device
 EOF
-
-[ "$failures" -eq 0 ]

@@ -7,19 +7,13 @@
 # a staged tree is not judged by its owner.
 #   check_staged.sh     (QUARVEL_CHECK names the program)
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 check=${QUARVEL_CHECK:?QUARVEL_CHECK must name the quarvel-check under test}
 unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
 export LANG=C.UTF-8
 umask 022
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$(temporary_directory)
 cd "$work" || exit 1
-failures=0
-
-fail() {
-  printf 'FAIL: %s\n' "$1" >&2
-  failures=$((failures + 1))
-}
 
 # expect_run WHAT STATUS COMMAND... <<REPORT
 expect_run() {
@@ -220,5 +214,3 @@ menu in the locale C.UTF-8:
 row 1: " Foo network " from inst$installed:1
 row 2: " Foo shell " from inst$installed:2
 EOF
-
-[ "$failures" -eq 0 ]

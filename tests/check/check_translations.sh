@@ -7,27 +7,19 @@
 #   check_translations.sh FIXTURES   (QUARVEL_CHECK names the program;
 #                                    QUARVEL_TEST_LOCALES the test locales)
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 check=${QUARVEL_CHECK:?QUARVEL_CHECK must name the quarvel-check under test}
 fixtures=$(cd "${1:?usage: check_translations.sh FIXTURES}" && pwd)
 unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
 export LANG=C.UTF-8 LOCPATH=${QUARVEL_TEST_LOCALES:-}
-if ! LC_ALL=de_DE.UTF-8 locale charmap 2>/dev/null | grep -qx UTF-8; then
-  echo "the test locale de_DE.UTF-8 is not available" >&2
-  exit 77
-fi
+need_test_locale de_DE
 source "$(dirname "${BASH_SOURCE[0]}")/../support/trusted_scratch.sh"
 trusted_scratch_enter "$@"
 umask 022
 work=$(mktemp -d -p "$trusted_scratch")
 chmod 755 "$work"
-trap 'rm -rf "$work"' EXIT
+at_exit rm -rf "$work"
 cd "$work" || exit 1
-failures=0
-
-fail() {
-  printf 'FAIL: %s\n' "$1" >&2
-  failures=$((failures + 1))
-}
 
 # expect_run WHAT STATUS COMMAND... <<REPORT, with $work shown as WORK.
 expect_run() {
@@ -190,5 +182,3 @@ EOF
 else
   echo "the C library has no German reasons here: the report's one language is not checked" >&2
 fi
-
-[ "$failures" -eq 0 ]

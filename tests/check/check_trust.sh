@@ -7,13 +7,11 @@
 #   check_trust.sh       (QUARVEL_CHECK names the program; QUARVEL_TEST_LOCALES
 #                        the test locales)
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 check=${QUARVEL_CHECK:?QUARVEL_CHECK must name the quarvel-check under test}
 unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
 export LANG=C.UTF-8 LOCPATH=${QUARVEL_TEST_LOCALES:-}
-if ! LC_ALL=de_DE.UTF-8 locale charmap 2>/dev/null | grep -qx UTF-8; then
-  echo "the test locale de_DE.UTF-8 is not available" >&2
-  exit 77
-fi
+need_test_locale de_DE
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../support/trusted_scratch.sh"
 source "$here/../support/mo_patch.sh"
@@ -21,15 +19,9 @@ trusted_scratch_enter "$@"
 umask 022
 work=$(mktemp -d -p "$trusted_scratch")
 chmod 755 "$work"
-untrusted=$(mktemp -d)
-trap 'rm -rf "$work" "$untrusted"' EXIT
+at_exit rm -rf "$work"
+untrusted=$(temporary_directory)
 cd "$work" || exit 1
-failures=0
-
-fail() {
-  printf 'FAIL: %s\n' "$1" >&2
-  failures=$((failures + 1))
-}
 
 printf '%s\n' 'msgid ""' 'msgstr "Content-Type: text/plain; charset=UTF-8\n"' '' \
   'msgid "Backup"' 'msgstr "Sicherung"' > de.po

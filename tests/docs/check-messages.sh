@@ -4,6 +4,7 @@
 # a word of the page such as FILE or REASON.
 #   check-messages.sh PAGE TEMPLATE
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 page=$1 template=$2
 
 squeeze() { tr -s ' \t\n' '   '; }
@@ -25,7 +26,6 @@ messages() {
     msgexec -i - sh -c 'printf "%s\0" "${MSGEXEC_MSGID_PLURAL:-$MSGEXEC_MSGID}"'
 }
 
-status=0
 count=0
 while IFS= read -r -d '' message; do
   message=${message%$'\n'}
@@ -35,9 +35,7 @@ while IFS= read -r -d '' message; do
   fi
   count=$((count + 1))
   if ! shows "$message"; then
-    printf '%s does not show the message: %s\n' "$(basename "$page")" "$message"
-    status=1
+    fail "$(basename "$page") does not show the message: $message"
   fi
 done < <(messages)
-[ "$count" -gt 0 ] || { echo "no one-line messages in $template"; exit 1; }
-exit "$status"
+[ "$count" -gt 0 ] || fail "no one-line messages in $template"

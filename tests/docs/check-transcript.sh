@@ -10,13 +10,10 @@
 # tmpfs lists last first, so that they come in the transcript's order.
 #   check-transcript.sh PAGE QUARVEL-CHECK
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 source "$(dirname "$0")/../../scripts/private_mounts.sh"
 page=$1 check=$2
-if ! LOCPATH=${QUARVEL_TEST_LOCALES:-} LC_ALL=de_DE.UTF-8 locale charmap 2>/dev/null |
-  grep -qx UTF-8; then
-  echo "the test locale de_DE.UTF-8 is not available" >&2
-  exit 77
-fi
+need_test_locale de_DE
 private_mounts_enter "$@"
 umask 022
 work=$private_mounts_scratch
@@ -27,7 +24,7 @@ mandoc -T ascii "$page" | col -bx |
   awk '/^ *\$ quarvel-check/ { depth = index($0, "$"); found = 1 }
        found && (length($0) < depth || substr($0, 1, depth - 1) ~ /[^ ]/) { exit }
        found { print substr($0, depth) }' > "$work/transcript"
-[ -s "$work/transcript" ] || { echo "the page shows no transcript of quarvel-check"; exit 1; }
+[ -s "$work/transcript" ] || fail_now "the page shows no transcript of quarvel-check"
 
 mkdir -p "$work/etc" "$work/usr" "$work/sbin" "$work/bin"
 printf '/usr/sbin/mytool --graphical|Network settings|mytool\n' > "$work/etc/local"
@@ -42,7 +39,6 @@ private_mounts_show /etc/quarvel.d "$work/etc"
 private_mounts_show /usr/share/quarvel/quarvel.d "$work/usr"
 private_mounts_link /usr/sbin/mytool "$work/sbin/mytool"
 
-status=0
 # The build tree of a correct package: its file, its programs and its
 # catalogues for German and French staged in debian/mytool, as dh_install
 # leaves them. Each command for it must find nothing to complain about.
@@ -60,18 +56,17 @@ for language in de fr; do
   printf 'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\n%s\n%s\n\n%s\n%s\n' \
     'msgid "Network settings"' "msgstr \"Network settings ($language)\"" \
     'msgid "User accounts"' "msgstr \"User accounts ($language)\"" |
-    msgfmt -o "$staged/usr/share/locale/$language/LC_MESSAGES/mytool.mo" - || exit 1
+    msgfmt -o "$staged/usr/share/locale/$language/LC_MESSAGES/mytool.mo" - || fail_now "msgfmt $language"
 done
 mandoc -T ascii "$page" | col -bx | sed -n 's/^ *\(quarvel-check .*debian\/.*\)$/\1/p' > "$work/build-commands"
-[ "$(wc -l < "$work/build-commands")" -ge 1 ] || { echo "the page shows no check of a build tree"; exit 1; }
+[ "$(wc -l < "$work/build-commands")" -ge 1 ] || fail_now "the page shows no check of a build tree"
 while IFS= read -r command; do
   (cd "$work/build" && LOCPATH=${QUARVEL_TEST_LOCALES:-} PATH=$work/bin:$PATH bash -c "$command") \
     > "$work/out" 2>&1
   result=$?
   if [ "$result" -ne 0 ] || ! grep -q '^debian/.*mytool' "$work/out"; then
-    printf 'status %s and this report from: %s\n' "$result" "$command"
-    cat "$work/out"
-    status=1
+    fail "status $result and this report from: $command"
+    cat "$work/out" >&2
   fi
 done < "$work/build-commands"
 
@@ -79,7 +74,5 @@ sed -n 's/^\$ //p' "$work/transcript" > "$work/commands"
 grep -v '^\$ ' "$work/transcript" > "$work/expected"
 (cd "$work" && PATH=$work/bin:$PATH bash "$work/commands") > "$work/actual" 2>&1
 if ! diff -u --label "$(basename "$page")" --label "run" "$work/expected" "$work/actual"; then
-  echo "the transcript does not hold as printed"
-  status=1
+  fail "the transcript does not hold as printed"
 fi
-exit "$status"

@@ -4,9 +4,10 @@
 # names for the symbol operand.
 #   completion.sh COMPLETION-SCRIPT
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 script=$1
 framework=/usr/share/bash-completion/bash_completion
-[ -r "$framework" ] || { echo "bash-completion is not installed ($framework)"; exit 1; }
+[ -r "$framework" ] || fail_now "bash-completion is not installed ($framework)"
 
 # Neither is followed: the framework lies outside the tree, and the script
 # under test comes as an argument.
@@ -15,16 +16,16 @@ source "$framework" || exit 1
 # shellcheck source=/dev/null
 source "$script" || exit 1
 
-status=0
-registration=$(complete -p vembrel 2>/dev/null) || { echo "no completion registered for vembrel"; exit 1; }
+registration=$(complete -p vembrel 2>/dev/null) || fail_now "no completion registered for vembrel"
 case $registration in
   *' -o default'* | *' -o bashdefault'* | *' -o filenames'* | *' -f '* | *' -A file'*)
-    echo "vembrel completes file names: $registration"; status=1 ;;
+    fail "vembrel completes file names: $registration" ;;
 esac
 function=$(sed -n 's/.* -F \([^ ]*\) .*/\1/p' <<<"$registration")
 
 # A directory whose file names would show if files were completed.
-cd "$(mktemp -d)" || exit 1
+names=$(temporary_directory)
+cd "$names" || exit 1
 touch -- logo.png -h-file --help-file
 
 # command line up to the cursor <TAB> the completions expected, sorted
@@ -38,8 +39,7 @@ while IFS=$'\t' read -r line want; do
   "$function" vembrel "$cur" "$prev"
   got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd ' ')
   if [ "$got" != "$want" ]; then
-    printf '"%s": got "%s", want "%s"\n' "$line" "$got" "$want"
-    status=1
+    fail "\"$line\": got \"$got\", want \"$want\""
   fi
 done <<'EOF_TABLE'
 vembrel -	--help --version -V -h
@@ -54,5 +54,3 @@ vembrel logo -	--help --version -V -h
 vembrel -- -	
 vembrel -- logo 	
 EOF_TABLE
-rm -f logo.png ./-h-file ./--help-file
-exit "$status"

@@ -5,13 +5,9 @@
 # page says, and the figure for sixteen parallel gcc jobs.
 #   cost-figures.sh PAGE
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 page=$1
 text=$(mandoc -T ascii "$page" | col -bx)
-failures=0
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  failures=$((failures + 1))
-}
 
 # "gcc 12 (C)  1.0, 134  14.3, 1087  74.6, 5201" as "gcc 1.0 134 14.3 1087 74.6 5201".
 rows=$(printf '%s\n' "$text" \
@@ -47,4 +43,3 @@ while read -r compiler t1 _ t8 _ t32 _; do
 done <<< "$rows"
 [[ $flat == *"With clang it grows about as fast as the size"* ]] || fail "the page says nothing of clang's time"
 
-[ "$failures" -eq 0 ]

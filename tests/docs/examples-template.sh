@@ -3,6 +3,7 @@
 # example descriptions translate in it, once, and nothing else.
 #   examples-template.sh DESCRIPTIONS-DIR TEMPLATE
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 descriptions=$1 pot=$2
 
 # The names of the lines that name the domain quarvel-examples, by the
@@ -12,7 +13,7 @@ names=$(sed 's/[#\r].*//' "$descriptions"/* | awk -F'[|]+' '
   { n = 0
     for (i = 1; i <= NF; i++) if ($i != "") field[++n] = $i
     if (n >= 3 && field[3] == "quarvel-examples") print field[2] }' | sort -u)
-[ -n "$names" ] || { echo "no example description names the domain quarvel-examples"; exit 1; }
+[ -n "$names" ] || fail_now "no example description names the domain quarvel-examples"
 
 # The inner sh expands $MSGEXEC_MSGID, set by msgexec for each message.
 # shellcheck disable=SC2016
@@ -21,5 +22,5 @@ msgids=$(sed 's/charset=CHARSET/charset=UTF-8/' "$pot" |
 if [ "$msgids" != "$names" ]; then
   diff -u --label "$pot" --label "names in $descriptions" <(printf '%s\n' "$msgids") \
     <(printf '%s\n' "$names")
-  exit 1
+  fail "the template does not hold exactly the names of the domain quarvel-examples"
 fi

@@ -4,17 +4,12 @@
 # the page quotes the summary line word for word.
 #   help-page.sh PROGRAM PAGE
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 program=$1 page=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$(temporary_directory)
 ln -s "$(cd "$(dirname "$program")" && pwd)/$(basename "$program")" "$work/vembrel"
 PATH=$work:$PATH vembrel --help > "$work/help"
 mandoc -T ascii "$page" | col -bx > "$work/page"
-failures=0
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  failures=$((failures + 1))
-}
 
 while IFS= read -r line; do
   [ "${#line}" -le 80 ] || fail "a line of --help has ${#line} columns: $line"
@@ -34,4 +29,3 @@ summary=$(sed -n 3p "$work/help")
 tr -s ' \n' '  ' < "$work/page" | grep -qF "$summary" \
   || fail "the page does not quote the summary line: $summary"
 
-[ "$failures" -eq 0 ]

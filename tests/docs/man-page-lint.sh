@@ -3,22 +3,21 @@
 # mandoc's stricter lint at the warning level.
 #   man-page-lint.sh PAGE
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 page=$1
-status=0
 
 report() { # TOOL OUTPUT
   if [ -n "$2" ]; then
-    printf '%s reports on %s:\n%s\n' "$1" "$page" "$2"
-    status=1
+    fail "$1 reports on $page:"
+    printf '%s\n' "$2" >&2
   fi
 }
 
-output=$(groff -ww -z -mandoc "$page" 2>&1) || { echo "groff failed on $page"; status=1; }
+output=$(groff -ww -z -mandoc "$page" 2>&1) || fail "groff failed on $page"
 report groff "$output"
 output=$(mandoc -T lint -W warning "$page" 2>&1)
 case $? in
   0) ;;
-  *) [ -n "$output" ] || { echo "mandoc failed on $page"; status=1; } ;;
+  *) [ -n "$output" ] || fail "mandoc failed on $page" ;;
 esac
 report mandoc "$output"
-exit "$status"

@@ -5,6 +5,7 @@
 # the page's program, under groff and mandoc alike.
 #   man-page-texts.sh PAGE VERSION
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 page=$1 version=$2
 name=$(basename "$page")
 
@@ -73,7 +74,7 @@ vembrel.1	vembrel: read error: REASON
 vembrel.1	vembrel: input file is output file
 EOF_TABLE
 )
-[ -n "$expected" ] || { echo "no texts listed for $name"; exit 1; }
+[ -n "$expected" ] || fail_now "no texts listed for $name"
 expected=${expected//@VERSION@/$version}
 
 # Formatted as man(1) shows it, on lines long enough not to break; runs of
@@ -81,12 +82,11 @@ expected=${expected//@VERSION@/$version}
 squeeze() { tr -s ' \t\n' '   '; }
 formatted=$(LC_ALL=C.UTF-8 groff -Tutf8 -mandoc -rLL=500n "$page" 2>&1 | col -bx | squeeze)
 
-status=0
 while IFS= read -r text; do
   want=$(printf '%s' "$text" | squeeze)
   case $formatted in
     *"$want"*) ;;
-    *) printf '%s does not show: %s\n' "$name" "$want"; status=1 ;;
+    *) fail "$name does not show: $want" ;;
   esac
 done <<<"$expected"
 
@@ -103,8 +103,6 @@ for formatter in groff mandoc; do
   system=${footer%% *}
   case $footer in
     "$system $version "?*" $system $version") ;;
-    *) printf '%s: the footer under %s is not "SYSTEM %s DATE SYSTEM %s": %s\n' \
-      "$name" "$formatter" "$version" "$version" "$footer"; status=1 ;;
+    *) fail "$name: the footer under $formatter is not \"SYSTEM $version DATE SYSTEM $version\": $footer" ;;
   esac
 done
-exit "$status"

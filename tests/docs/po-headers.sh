@@ -7,10 +7,10 @@
 # and in every text that names it, such as the root line of setup.
 #   po-headers.sh LL.po TEMPLATE.pot VERSION
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 po=$1 pot=$2 version=$3
 lang=$(basename "$po" .po)
-status=0
-fail() { printf '%s: %s\n' "$po" "$*"; status=1; }
+fail_context=$po
 
 # The plural rules of gettext's manual, for the languages shipped.
 declare -A plural_rule=(
@@ -72,4 +72,3 @@ output=$(HOLDER=$holder msgexec -i "$po" sh -c '
     *) printf "the translation of \"%s\" drops \"%s\": %s\n" "$MSGEXEC_MSGID" "$notice" "$translation" ;;
   esac')
 [ -z "$output" ] || fail "$output"
-exit "$status"

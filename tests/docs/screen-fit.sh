@@ -6,7 +6,9 @@
 # within their windows; and no line of any text wider than the screen.
 #   screen-fit.sh LOCALE-DIR LL setup.pot VERSION
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 locale_dir=$1 lang=$2 pot=$3 version=$4
+fail_context=$lang
 
 root_line='Text Mode Setup Utility %-28s (C) 2026 Quarvel developers'
 help_line='    <Tab>/<Alt-Tab> between elements  |    Use <Enter> to edit a selection'
@@ -21,11 +23,8 @@ translate() { # MSGID [CONTEXT]
 columns() { printf '%s\n' "$1" | LC_ALL=C.UTF-8 wc -L; }
 bytes() { printf '%s' "$1" | wc -c; }
 
-status=0
-fail() { printf '%s: %s\n' "$lang" "$*"; status=1; }
-
 [ -f "$locale_dir/$lang/LC_MESSAGES/setup.mo" ] ||
-  { fail "no catalogue $locale_dir/$lang/LC_MESSAGES/setup.mo"; exit 1; }
+  fail_now "no catalogue $locale_dir/$lang/LC_MESSAGES/setup.mo"
 
 # The template's header names no character set yet; its texts are UTF-8.
 # The inner sh expands $MSGEXEC_MSGID, set by msgexec for each message.
@@ -47,7 +46,7 @@ done
 for msgid in "$root_line" "$help_line" "$run_button" "$quit_button" "$window_title"; do
   [ -n "${text[$msgid]+set}" ] || fail "not in the template: $msgid"
 done
-[ "$status" -eq 0 ] || exit "$status"
+[ "$failures" -eq 0 ] || exit 1
 
 # The translation is the format, as in setup.
 # shellcheck disable=SC2059
@@ -65,4 +64,3 @@ run=$(columns "${text[$run_button]}") quit=$(columns "${text[$quit_button]}")
 # own, looked up in a context.
 failure_title=$(translate "$run_button" "window title")
 [ $(($(columns "$failure_title") + 4)) -le 80 ] || fail "failure window title too wide"
-exit "$status"

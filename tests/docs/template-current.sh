@@ -4,17 +4,17 @@
 #   template-current.sh TEMPLATE TARGET XGETTEXT-COMMAND... SOURCES...
 # TARGET is the build target that extracts the template anew.
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 committed=$1
 target=$2
 shift 2
-fresh=$(mktemp)
-trap 'rm -f "$fresh"' EXIT
+work=$(temporary_directory)
+fresh=$work/extracted.pot
 
-"$@" -o "$fresh" || { echo "xgettext failed"; exit 1; }
+"$@" -o "$fresh" || fail_now "xgettext failed"
 if ! diff -u --label "$committed" --label extracted \
      <(grep -v '^"POT-Creation-Date: ' "$committed") \
      <(grep -v '^"POT-Creation-Date: ' "$fresh"); then
-  echo "$committed is stale: run 'cmake --build build --target $target'"
-  [ "$target" = pot ] && echo "then merge it into the translations with '--target update-po'"
-  exit 1
+  fail "$committed is stale: run 'cmake --build build --target $target'"
+  [ "$target" != pot ] || echo "then merge it into the translations with '--target update-po'" >&2
 fi

@@ -6,26 +6,25 @@
 # layout does not.
 #   translation-complete.sh LL.po setup.pot
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 po=$1 pot=$2
-status=0
 
 # msgfmt says "N translated messages." and nothing else.
 if ! output=$(msgfmt --check --statistics -o /dev/null "$po" 2>&1) ||
    ! grep -qx '[0-9]* translated messages\{0,1\}\.' <<<"$output"; then
-  printf 'msgfmt on %s:\n%s\n' "$po" "$output"
-  status=1
+  fail "msgfmt on $po:"
+  printf '%s\n' "$output" >&2
 fi
 
 if ! output=$(msgcmp "$po" "$pot" 2>&1) || [ -n "$output" ]; then
-  printf 'msgcmp against the template:\n%s\n' "$output"
-  status=1
+  fail "msgcmp against the template:"
+  printf '%s\n' "$output" >&2
 fi
 
 # The header names the language of the file.
 lang=$(basename "$po" .po)
 if ! grep -qx "\"Language: $lang\\\\n\"" "$po"; then
-  echo "the header of $po does not say \"Language: $lang\""
-  status=1
+  fail "the header of $po does not say \"Language: $lang\""
 fi
 
 # Every conversion, in order, the same in msgid and msgstr. The inner sh
@@ -40,7 +39,6 @@ output=$(LC_ALL=C.UTF-8 msgexec -i "$po" sh -c '
     printf "conversions \"%s\" instead of \"%s\" in: %s\n" "$got" "$want" "$MSGEXEC_MSGID"
 ' 2>&1)
 if [ -n "$output" ]; then
-  printf '%s\n' "$output"
-  status=1
+  fail "conversions differ:"
+  printf '%s\n' "$output" >&2
 fi
-exit "$status"

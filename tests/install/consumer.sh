@@ -15,25 +15,17 @@
 #   consumer.sh SOURCE_DIR BUILD_DIR GENERATOR C_COMPILER CXX_COMPILER VEMBREL_VERSION
 #               FROM WARNINGS LANGUAGE...
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 source_dir=$1 build_dir=$2 generator=$3 c_compiler=$4 cxx_compiler=$5 vembrel_version=$6
 from=$7 warnings=$8
 shift 8
 languages=$(IFS=';'; echo "$*")
 if [ "$from" = fetchcontent ] && ! command -v git > /dev/null; then
-  echo "SKIP: FetchContent takes vembrel from a git repository, and git is missing"
-  exit 77
+  skip "SKIP: FetchContent takes vembrel from a git repository, and git is missing"
 fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$(temporary_directory)
 root=$work/root project=$work/project out=$work/build
-failures=0
-
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  failures=$((failures + 1))
-}
-
 cp -r "$here/consumer" "$project"
 origin=(-DCONSUMER_VEMBREL_FROM="$from")
 if [ "$from" = package ]; then
@@ -175,5 +167,3 @@ write_blob < /dev/null
 check_rebuilt "an empty file" arrays
 printf 'x' | write_blob
 check_rebuilt "one byte after the empty file" arrays
-
-[ "$failures" -eq 0 ]

@@ -11,22 +11,19 @@
 # The program must be an ARM program whose array holds logo.png's bytes.
 #   cross.sh BUILD_DIR WAY
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 build_dir=$1 way=$2
+fail_context=$way
 compiler=arm-linux-gnueabihf-gcc
-if ! command -v "$compiler" > /dev/null; then
-  echo "SKIP: no $compiler (Debian package gcc-arm-linux-gnueabihf)"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+command -v "$compiler" > /dev/null || skip "SKIP: no $compiler (Debian package gcc-arm-linux-gnueabihf)"
+work=$(temporary_directory)
 root=$work/root sysroot=$work/sysroot
 mkdir "$sysroot"
 DESTDIR=$root cmake --install "$build_dir" --prefix /usr >/dev/null
 examples=$root/usr/share/doc/vembrel/examples
 
-fail() { printf 'FAIL: %s: %s\n' "$way" "$*" >&2; exit 1; }
 run() {
-  "$@" > "$work/log" 2>&1 || { cat "$work/log" >&2; fail "$* failed"; }
+  "$@" > "$work/log" 2>&1 || { cat "$work/log" >&2; fail_now "$* failed"; }
 }
 
 cat > "$work/arm.cmake" <<TOOLCHAIN
@@ -78,17 +75,17 @@ case $way in
     cd "$work/project"
     run meson setup --cross-file "$work/arm.ini" --native-file "$work/vembrel.ini" build
     run meson compile -C build ;;
-  *) fail "no such way" ;;
+  *) fail_now "no such way" ;;
 esac
 
 program=build/logo-size
 machine=$(readelf -h "$program" | sed -n 's/^ *Machine: *//p')
-[ "$machine" = ARM ] || fail "$program is for \"$machine\", not ARM"
+[ "$machine" = ARM ] || fail_now "$program is for \"$machine\", not ARM"
 # The bytes of the symbol logo, from the section and offset it names.
 read -r address size section < <(readelf -sW "$program" | awk '$NF == "logo" { print $2, $3, $7 }')
-[ "$size" = "$(stat -c %s logo.png)" ] || fail "logo holds $size bytes, not those of logo.png"
+[ "$size" = "$(stat -c %s logo.png)" ] || fail_now "logo holds $size bytes, not those of logo.png"
 read -r section_address section_offset < <(readelf -SW "$program" \
   | sed 's/^ *\[ *\([0-9]*\)\]/\1/' | awk -v number="$section" '$1 == number { print $4, $5 }')
 offset=$((16#$section_offset + 16#$address - 16#$section_address))
 cmp -s logo.png <(tail -c +"$((offset + 1))" "$program" | head -c "$size") \
-  || fail "logo does not hold the bytes of logo.png"
+  || fail_now "logo does not hold the bytes of logo.png"

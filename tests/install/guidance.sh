@@ -8,16 +8,10 @@
 # of the file, in the section that the page names.
 #   guidance.sh PAGE
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 page=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-source "$(dirname "${BASH_SOURCE[0]}")/page_display.bash"
+work=$(temporary_directory)
 formatted_page "$page" mandoc > "$work/page"
-failures=0
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  failures=$((failures + 1))
-}
 
 # The page's line that begins with the text, without its indentation.
 line_with() {
@@ -108,4 +102,3 @@ for compiler in gcc clang; do
   fi
 done
 
-[ "$failures" -eq 0 ]

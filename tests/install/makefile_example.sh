@@ -8,21 +8,15 @@
 # is edited; the program prints the size of logo.png.
 #   makefile_example.sh BUILD_DIR PAGE mandoc|groff C_COMPILER CFLAGS
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 build_dir=$1 page=$2 formatter=$3 c_compiler=$4 cflags=$5
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+fail_context=$formatter
+work=$(temporary_directory)
 DESTDIR=$work/root cmake --install "$build_dir" --prefix /usr >/dev/null
 export PATH=$work/root/usr/bin:$PATH
 examples=$work/root/usr/share/doc/vembrel/examples
 example=$examples/make
-failures=0
 
-fail() {
-  printf 'FAIL: %s: %s\n' "$formatter" "$*" >&2
-  failures=$((failures + 1))
-}
-
-source "$(dirname "${BASH_SOURCE[0]}")/page_display.bash"
 formatted_page "$page" "$formatter" > "$work/page" || exit 1
 
 mkdir "$work/project"
@@ -58,4 +52,3 @@ check "the installed logo.png"
 sleep 0.02  # past the clock tick of the build, for coarse file timestamps
 printf 'another logo, of another size: \0\377\n' > logo.png
 check "an edited logo.png"
-[ "$failures" -eq 0 ]

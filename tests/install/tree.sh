@@ -5,19 +5,12 @@
 # it. A fresh configuration must default to the prefix /usr.
 #   tree.sh SOURCE_DIR BUILD_DIR GENERATOR VEMBREL_VERSION LANGUAGE...
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 source_dir=$1 build_dir=$2 generator=$3 vembrel_version=$4
 shift 4
 languages=("$@")
 umask 022
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  failures=$((failures + 1))
-}
-
+work=$(temporary_directory)
 # Everything installed, with PREFIX for the prefix without its leading
 # slash; the drop-in directories stay where setup reads them, and the data
 # of the examples where their descriptions name it.
@@ -113,5 +106,3 @@ done
 cmake -S "$source_dir" -B "$work/fresh" -G "$generator" -DBUILD_TESTING=OFF >/dev/null
 default_prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$work/fresh/CMakeCache.txt")
 [ "$default_prefix" = /usr ] || fail "the default prefix is \"$default_prefix\", not /usr"
-
-[ "$failures" -eq 0 ]

@@ -12,9 +12,9 @@
 # nothing in front of it.
 #   vembrel_examples.sh BUILD_DIR C_COMPILER PROJECT FLAVOR
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 build_dir=$1 c_compiler=$2 project=$3 flavor=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$(temporary_directory)
 root=$work/root
 DESTDIR=$root cmake --install "$build_dir" --prefix /usr >/dev/null
 warnings="-Wall -Wextra -Wpedantic -Werror"
@@ -25,7 +25,7 @@ case $flavor in
   sysroot) export PKG_CONFIG_SYSROOT_DIR=/${work##*/} ;;
   sysroot-prefix) export PKG_CONFIG_SYSROOT_DIR=$work/ro ;;
   sysroot-path) export PKG_CONFIG_SYSROOT_DIR=$work/sysroot ;;
-  *) echo "FAIL: no such flavor: $flavor" >&2; exit 1 ;;
+  *) fail_now "no such flavor: $flavor" ;;
 esac
 if [ "$flavor" != sysroot ] && [ "$flavor" != sysroot-prefix ]; then
   export PATH=$root/usr/bin:$PATH
@@ -51,14 +51,13 @@ case $project in
       meson setup "${meson_options[@]}" build)
     build=(meson compile -C build)
     program=build/logo-size ;;
-  *) echo "FAIL: no such example project: $project" >&2; exit 1 ;;
+  *) fail_now "no such example project: $project" ;;
 esac
 
 run() {
   "$@" > "$work/log" 2>&1 || {
     cat "$work/log" >&2
-    echo "FAIL: $project: $* failed" >&2
-    exit 1
+    fail_now "$project: $* failed"
   }
 }
 
@@ -66,11 +65,8 @@ check() {
   run "${build[@]}"
   local expected seen
   expected="logo.png: $(stat -c %s logo.png) bytes"
-  seen=$("$program") || { echo "FAIL: $project: $1: $program ended with status $?" >&2; exit 1; }
-  [ "$seen" = "$expected" ] || {
-    printf 'FAIL: %s: %s: %s printed "%s", not "%s"\n' "$project" "$1" "$program" "$seen" "$expected" >&2
-    exit 1
-  }
+  seen=$("$program") || fail_now "$project: $1: $program ended with status $?"
+  [ "$seen" = "$expected" ] || fail_now "$project: $1: $program printed \"$seen\", not \"$expected\""
 }
 
 run "${configure[@]}"

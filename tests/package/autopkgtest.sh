@@ -8,19 +8,19 @@
 #   autopkgtest.sh DIRECTORY    holds quarvel_*.dsc, its tarball and the .deb files
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../support/testlib.sh"
 # shellcheck source=scripts/private_mounts.sh
 source "$here/../../scripts/private_mounts.sh"
 dir=$(realpath "${1:?usage: autopkgtest.sh DIRECTORY}")
 private_mounts_enter "$dir"
 
 for system_dir in /usr /etc /var; do
-  private_mounts_overlay "$system_dir" || { echo "FAIL: no overlay over $system_dir" >&2; exit 1; }
+  private_mounts_overlay "$system_dir" || fail_now "no overlay over $system_dir"
 done
 sources=("$dir"/quarvel_*.dsc)
 status=0
 autopkgtest --output-dir "$private_mounts_scratch/output" "$dir"/*.deb "${sources[0]}" -- null ||
   status=$?
 if [ "$status" -ne 0 ]; then
-  echo "FAIL: autopkgtest ended with status $status" >&2
-  exit 1
+  fail_now "autopkgtest ended with status $status"
 fi

@@ -11,15 +11,9 @@
 # quarvel-setup-*.rpm and vembrel-*.rpm; BUILD_DIR has been configured by
 # CMake from SOURCE_DIR.
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 dir=$1 source_dir=$2 build_dir=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  status=1
-}
+work=$(temporary_directory)
 
 # The one file of the package NAME in FORMAT (deb or rpm).
 package_file() {
@@ -29,8 +23,7 @@ package_file() {
     rpm) files=("$dir/$2"-[0-9]*.rpm) ;;
   esac
   if [ ${#files[@]} -ne 1 ] || [ ! -f "${files[0]}" ]; then
-    echo "FAIL: expected one $1 package $2 in $dir, found: ${files[*]}" >&2
-    exit 1
+    fail_now "expected one $1 package $2 in $dir, found: ${files[*]}"
   fi
   printf '%s\n' "${files[0]}"
 }
@@ -93,4 +86,3 @@ newest=$(rpm -qp --queryformat '%{CHANGELOGNAME}' "${source_rpm[0]}")
   fail "the newest RPM changelog entry is \"$newest\", not one of $source_release"
 [ "${source_release%-*}" = "$project_version" ] ||
   fail "the source RPM has the version \"$source_release\", CMake's project \"$project_version\""
-exit "$status"

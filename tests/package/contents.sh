@@ -3,20 +3,17 @@
 # (mode, owner, path), with the lists beside this script.
 #   contents.sh DIRECTORY    holds quarvel-setup_*.deb and vembrel_*.deb
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 here=$(dirname "${BASH_SOURCE[0]}")
 dir=${1:?usage: contents.sh DIRECTORY}
-status=0
 for package in quarvel-setup vembrel dh-quarvel; do
   debs=("$dir/${package}"_*.deb)
   if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    echo "FAIL: expected one $package package in $dir, found: ${debs[*]}" >&2
-    status=1
+    fail "expected one $package package in $dir, found: ${debs[*]}"
     continue
   fi
   if ! diff -u "$here/$package.contents" \
       <(dpkg-deb -c "${debs[0]}" | awk '{ print $1, $2, $6 ($7 ? " " $7 " " $8 : "") }') >&2; then
-    echo "FAIL: the contents of ${debs[0]} differ from $here/$package.contents" >&2
-    status=1
+    fail "the contents of ${debs[0]} differ from $here/$package.contents"
   fi
 done
-exit "$status"

@@ -5,8 +5,8 @@
 #   descriptions.sh DIRECTORY SOURCE_DIR
 # DIRECTORY holds quarvel-setup_*.deb and quarvel-setup-*.rpm.
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 dir=$1 source_dir=$2
-status=0
 debs=("$dir"/quarvel-setup_*.deb)
 rpms=("$dir"/quarvel-setup-[0-9]*.rpm)
 declare -A descriptions=(
@@ -18,10 +18,7 @@ for lang in "${linguas[@]}"; do
   name=$(sed -n 's/^"Language-Team: \([^<\\]*[^<\\ ]\).*/\1/p' "$source_dir/po/$lang.po")
   for format in deb rpm; do
     if ! tr '\n' ' ' <<<"${descriptions[$format]}" | grep -qw -- "$name"; then
-      printf 'FAIL: the %s package quarvel-setup does not name %s (%s) among its languages\n' \
-        "$format" "$name" "$lang" >&2
-      status=1
+      fail "the $format package quarvel-setup does not name $name ($lang) among its languages"
     fi
   done
 done
-exit "$status"

@@ -8,23 +8,17 @@
 #   dh_quarvel.sh                       the installed dh-quarvel and quarvel-check
 #   dh_quarvel.sh ADDON_DIR CHECK_DIR   the addon's files in ADDON_DIR, quarvel-check in CHECK_DIR
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 if [ $# -eq 2 ]; then
   export PATH=$1:$2:$PATH
   addon=$1
 fi
 for program in dpkg-buildpackage dh msgfmt; do
   if ! found=$(command -v "$program") || [ ! -x "$found" ]; then
-    echo "skipped: no $program here" >&2
-    exit 77
+    skip "skipped: no $program here"
   fi
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  exit 1
-}
+work=$(temporary_directory)
 
 # dh finds the addon as Debian::Debhelper::Sequence::quarvel in @INC.
 if [ -n "${addon:-}" ]; then
@@ -113,36 +107,36 @@ build_package() {
 
 mkdir "$work/good"
 make_source "$work/good" /usr/sbin/foo-net
-build_package "$work/good" || { cat "$work/good/log" >&2; fail "foo-tools did not build"; }
+build_package "$work/good" || { cat "$work/good/log" >&2; fail_now "foo-tools did not build"; }
 grep -q 'quarvel-check --root=debian/foo-tools --locale=all /usr/share/quarvel/quarvel.d/foo-tools' "$work/good/log" ||
-  { cat "$work/good/log" >&2; fail "dh_quarvel did not check the installed description"; }
+  { cat "$work/good/log" >&2; fail_now "dh_quarvel did not check the installed description"; }
 grep -q 'note: the catalogue debian/foo-tools/usr/share/locale/de/LC_MESSAGES/foo-tools.mo is found in the staged tree$' "$work/good/log" ||
-  { cat "$work/good/log" >&2; fail "dh_quarvel did not check the staged German catalogue"; }
+  { cat "$work/good/log" >&2; fail_now "dh_quarvel did not check the staged German catalogue"; }
 deb=$work/good/foo-tools_1.0_all.deb
 listing=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }')
 for expected in \
   '-rw-r--r-- root/root ./usr/share/quarvel/quarvel.d/foo-tools' \
   '-rwxr-xr-x root/root ./usr/sbin/foo-net' \
   '-rw-r--r-- root/root ./usr/share/locale/de/LC_MESSAGES/foo-tools.mo'; do
-  grep -qxF -- "$expected" <<<"$listing" || fail "foo-tools lacks $expected; it holds:"$'\n'"$listing"
+  grep -qxF -- "$expected" <<<"$listing" || fail_now "foo-tools lacks $expected; it holds:"$'\n'"$listing"
 done
 mkdir "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
 cmp "$work/good/foo-tools/debian/foo-tools.quarvel" "$work/unpacked/usr/share/quarvel/quarvel.d/foo-tools" ||
-  fail "the installed description differs from debian/foo-tools.quarvel"
+  fail_now "the installed description differs from debian/foo-tools.quarvel"
 
 # A catalogue that the package forgets to install is warned about in the
 # log; the build goes on, as the tools work untranslated.
 mkdir "$work/uncatalogued"
 make_source "$work/uncatalogued" /usr/sbin/foo-net
 sed -i '/foo-tools.mo/d' "$work/uncatalogued/foo-tools/debian/foo-tools.install"
-build_package "$work/uncatalogued" || { cat "$work/uncatalogued/log" >&2; fail "foo-tools without its catalogue did not build"; }
+build_package "$work/uncatalogued" || { cat "$work/uncatalogued/log" >&2; fail_now "foo-tools without its catalogue did not build"; }
 grep -q 'warning: no catalogue of the domain "foo-tools" in debian/foo-tools/usr/share/locale for any language' "$work/uncatalogued/log" ||
-  { cat "$work/uncatalogued/log" >&2; fail "dh_quarvel did not warn of the catalogue missing"; }
+  { cat "$work/uncatalogued/log" >&2; fail_now "dh_quarvel did not warn of the catalogue missing"; }
 
 mkdir "$work/typo"
 make_source "$work/typo" /usr/sbin/foo-nett
-build_package "$work/typo" && fail "foo-tools built with a command that it does not install"
+build_package "$work/typo" && fail_now "foo-tools built with a command that it does not install"
 grep -q 'dh_quarvel: error: quarvel-check --root=debian/foo-tools .* returned exit code 1$' "$work/typo/log" ||
-  { cat "$work/typo/log" >&2; fail "the build failed elsewhere than in dh_quarvel"; }
+  { cat "$work/typo/log" >&2; fail_now "the build failed elsewhere than in dh_quarvel"; }
 exit 0

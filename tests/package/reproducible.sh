@@ -8,9 +8,10 @@
 # SOURCE_DIR/build/reproducible.
 #   reproducible.sh SOURCE_DIR
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 source_dir=$(realpath "${1:?usage: reproducible.sh SOURCE_DIR}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quarvel-reproducible.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+at_exit rm -rf "$work"
 clones=("$work/a/quarvel" "$work/second/build/tree/quarvel")
 
 # Both clones check out the commit that HEAD names now.
@@ -20,8 +21,7 @@ for clone in "${clones[@]}"; do
   git -C "$clone" checkout --quiet "$commit"
   (cd "$clone" && ./dev package --nocheck) > "$clone.log" 2>&1 || {
     tail -n 50 "$clone.log" >&2
-    echo "FAIL: the package build in $clone failed; its log ends as above" >&2
-    exit 1
+    fail_now "the package build in $clone failed; its log ends as above"
   }
 done
 
@@ -34,8 +34,7 @@ if ! diff -u --label "${clones[0]}" --label "${clones[1]}" \
   kept=$source_dir/build/reproducible
   rm -rf "$kept" && mkdir -p "$kept"
   mv "${clones[0]}/build/packages" "$kept/first" && mv "${clones[1]}/build/packages" "$kept/second"
-  echo "FAIL: the packages built in two clones differ; both builds' are in $kept" >&2
-  exit 1
+  fail_now "the packages built in two clones differ; both builds' are in $kept"
 fi
 echo "reproducible: the same $(checksums "${clones[0]}" | wc -l) package files from two clones:"
 checksums "${clones[0]}"

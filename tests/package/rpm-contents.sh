@@ -6,14 +6,13 @@
 # left out.
 #   rpm-contents.sh DIRECTORY    holds quarvel-setup-*.rpm and vembrel-*.rpm
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 here=$(dirname "${BASH_SOURCE[0]}")
 dir=${1:?usage: rpm-contents.sh DIRECTORY}
-status=0
 for package in quarvel-setup vembrel; do
   rpms=("$dir/${package}"-[0-9]*.rpm)
   if [ ${#rpms[@]} -ne 1 ] || [ ! -f "${rpms[0]}" ]; then
-    echo "FAIL: expected one $package RPM package in $dir, found: ${rpms[*]}" >&2
-    status=1
+    fail "expected one $package RPM package in $dir, found: ${rpms[*]}"
     continue
   fi
   if ! diff -u "$here/$package.rpm-contents" <(
@@ -22,8 +21,6 @@ for package in quarvel-setup vembrel; do
       "${rpms[0]}" |
       awk -F '\t' '$3 !~ /a/ { print $1, $2, ($3 == "" ? "-" : $3), ($4 == "" ? "-" : $4), $5 }'
   ) >&2; then
-    echo "FAIL: the contents of ${rpms[0]} differ from $here/$package.rpm-contents" >&2
-    status=1
+    fail "the contents of ${rpms[0]} differ from $here/$package.rpm-contents"
   fi
 done
-exit "$status"

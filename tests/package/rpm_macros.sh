@@ -6,25 +6,19 @@
 # staged tree. With a typo in a command path the build fails in %check.
 #   rpm_macros.sh BUILD_DIR     a configured and built build directory
 set -euo pipefail
+source "$(dirname "$0")/../support/testlib.sh"
 build_dir=$(realpath "${1:?usage: rpm_macros.sh BUILD_DIR}")
 for program in rpmbuild pkg-config make; do
   if ! found=$(command -v "$program") || [ ! -x "$found" ]; then
-    echo "skipped: no $program here" >&2
-    exit 77
+    skip "skipped: no $program here"
   fi
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$(temporary_directory)
 export PKG_CONFIG_PATH=$build_dir/packaging/pkgconfig
-
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  exit 1
-}
 
 if [ "$(pkg-config --variable=quarveldir quarvel)" != /usr/share/quarvel/quarvel.d ] ||
   [ "$(pkg-config --variable=quarvelconfdir quarvel)" != /etc/quarvel.d ]; then
-  fail "quarvel.pc names other drop-in directories: $(cat "$PKG_CONFIG_PATH/quarvel.pc")"
+  fail_now "quarvel.pc names other drop-in directories: $(cat "$PKG_CONFIG_PATH/quarvel.pc")"
 fi
 
 # The sources of foo-tools, version 1.0, its first description line naming
@@ -90,18 +84,18 @@ build() {
     "$work/foo-tools.spec" > "$work/log" 2>&1
 }
 
-build /usr/sbin/foo-net || { cat "$work/log" >&2; fail "foo-tools did not build"; }
+build /usr/sbin/foo-net || { cat "$work/log" >&2; fail_now "foo-tools did not build"; }
 grep -q -- "quarvel-check --root=$work/top-_usr_sbin_foo-net/BUILDROOT/[^ ]* --locale=all /usr/share/quarvel/quarvel.d\$" "$work/log" ||
-  { cat "$work/log" >&2; fail "%check did not run quarvel-check on the staged drop-in directory"; }
+  { cat "$work/log" >&2; fail_now "%check did not run quarvel-check on the staged drop-in directory"; }
 rpm_file=("$work"/top-_usr_sbin_foo-net/RPMS/noarch/foo-tools-1.0-1.noarch.rpm)
 listing=$(rpm -qp --queryformat '[%{FILEMODES:perms} %{FILENAMES}\n]' "${rpm_file[0]}")
 grep -qxF -- '-rw-r--r-- /usr/share/quarvel/quarvel.d/foo-tools' <<<"$listing" ||
-  fail "foo-tools does not hold its description 0644; it holds:"$'\n'"$listing"
+  fail_now "foo-tools does not hold its description 0644; it holds:"$'\n'"$listing"
 
-build /usr/sbin/foo-nett && fail "foo-tools built with a command that it does not install"
+build /usr/sbin/foo-nett && fail_now "foo-tools built with a command that it does not install"
 if ! grep -q 'error: Bad exit status from .* (%check)' "$work/log" ||
   ! grep -q '^[^+].*/usr/sbin/foo-nett' "$work/log"; then
   cat "$work/log" >&2
-  fail "the build failed elsewhere than in the verdict of %check on the typo"
+  fail_now "the build failed elsewhere than in the verdict of %check on the typo"
 fi
 exit 0

@@ -9,14 +9,9 @@
 # given the version that it would have set.
 #   versions.sh SOURCE_DIR PROJECT_VERSION VEMBREL_VERSION
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 source_dir=$1 project_version=$2 vembrel_version=$3
 pkg_info=/usr/share/dpkg/pkg-info.mk
-status=0
-
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  status=1
-}
 
 # The version of the first entry, and its upstream part: without the epoch
 # ("1:") and the Debian revision (the last "-" and what follows it).
@@ -31,8 +26,7 @@ case $upstream_version in *-*) upstream_version=${upstream_version%-*} ;; esac
 # them, away from the make that may be running this test.
 rules=debian/rules given_version=()
 if [ ! -e "$pkg_info" ]; then
-  rules=$(mktemp)
-  trap 'rm -f "$rules"' EXIT
+  rules=$(temporary_directory)/rules
   grep -vxF "include $pkg_info" "$source_dir/debian/rules" > "$rules"
   given_version=(DEB_VERSION="$changelog_version")
 fi
@@ -44,4 +38,3 @@ given=$(sed -n 's/^dh_gencontrol .*--package=vembrel -- -v\([^ ]*\)$/\1/p' <<<"$
 [ "$given" = "$vembrel_version+$changelog_version" ] ||
   fail "debian/rules gives the package vembrel the version \"$given\", not $vembrel_version+$changelog_version:" \
     "$commands"
-exit "$status"

@@ -7,14 +7,10 @@
 #                namespace (root only).
 #   versions_elsewhere.sh CASE SOURCE_DIR PROJECT_VERSION VEMBREL_VERSION
 set -u
+source "$(dirname "$0")/../support/testlib.sh"
 case_name=$1 source_dir=$2 project_version=$3 vembrel_version=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 versions=("$here/versions.sh")
-
-fail() {
-  printf 'FAIL: %s\n' "$*" >&2
-  exit 1
-}
 
 # A copy of what versions.sh and debian/rules read, with the first changelog entry's
 # version replaced by $1.
@@ -28,19 +24,17 @@ copy_with_version() {
 
 case $case_name in
   revision)
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
+    work=$(temporary_directory)
     copy=$(copy_with_version "$project_version-1")
     bash "${versions[@]}" "$copy" "$project_version" "$vembrel_version" ||
-      fail "the version $project_version-1 in debian/changelog is refused"
+      fail_now "the version $project_version-1 in debian/changelog is refused"
     copy=$(copy_with_version "$project_version.1-1")
     bash "${versions[@]}" "$copy" "$project_version" "$vembrel_version" 2>/dev/null &&
-      fail "the version $project_version.1-1 in debian/changelog is taken for $project_version"
+      fail_now "the version $project_version.1-1 in debian/changelog is taken for $project_version"
     exit 0 ;;
   without-dpkg)
     if [ "$(id -u)" -ne 0 ] || ! unshare --mount true 2>/dev/null; then
-      echo "skipped: hiding dpkg takes root and a private mount namespace" >&2
-      exit 77
+      skip "skipped: hiding dpkg takes root and a private mount namespace"
     fi
     hidden=(/usr/share/dpkg /usr/share/perl5/Dpkg /usr/share/perl5/Debian /usr/share/debhelper)
     # shellcheck disable=SC2016 # expanded by the inner shell
@@ -53,5 +47,5 @@ case $case_name in
       fi
       bash "$1" "$2" "$3" "$4"
     ' hide "${versions[@]}" "$source_dir" "$project_version" "$vembrel_version" "${hidden[@]}" ;;
-  *) fail "no such case: $case_name" ;;
+  *) fail_now "no such case: $case_name" ;;
 esac

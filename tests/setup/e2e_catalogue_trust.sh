@@ -19,8 +19,7 @@ harness_drop_ins "$harness_dir/etc" ""
 printf '%s\n' 'msgid ""' 'msgstr "Content-Type: text/plain; charset=UTF-8\n"' '' \
   'msgid "Backup"' 'msgstr "Sicherung"' > "$harness_dir/tools.po"
 msgfmt -o "$harness_dir/good.mo" "$harness_dir/tools.po" || harness_fail "msgfmt"
-untrusted=$(mktemp -d)
-trap 'rm -rf "$untrusted"; harness_end' EXIT
+untrusted=$(temporary_directory)
 
 # Starts setup in German on one line naming the domain "tools" in $1 and
 # checks the row it shows.

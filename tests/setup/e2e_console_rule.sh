@@ -19,10 +19,7 @@ harness_begin "$built"
 # pseudo-terminal is bound over it inside the namespace.
 consoles=(/dev/tty[0-9]*)
 console=${consoles[0]}
-if [ ! -e "$console" ]; then
-  echo "no console device node to bind over" >&2
-  exit 77
-fi
+[ -e "$console" ] || skip "no console device node to bind over"
 
 # Two sets of locales: one with only en_US.UTF-8 of the English ones, one
 # with en_US too.
@@ -35,8 +32,7 @@ for locale in "$locales"/*; do
 done
 if ! localedef -i en_US -f UTF-8 "$utf8_only/en_US.UTF-8" 2>/dev/null ||
   ! localedef -i en_US -f ISO-8859-1 "$with_en_us/en_US" 2>/dev/null; then
-  echo "cannot build the locales en_US.UTF-8 and en_US" >&2
-  exit 77
+  skip "cannot build the locales en_US.UTF-8 and en_US"
 fi
 
 mkdir -p "$harness_dir/etc"

@@ -25,10 +25,7 @@ else
   namespace_root=0
 fi
 as_namespace_root=("${as_machine_user[@]}" unshare --user --map-root-user)
-if ! "${as_namespace_root[@]}" true 2>/dev/null; then
-  echo "no user namespace can be made here" >&2
-  exit 77
-fi
+"${as_namespace_root[@]}" true 2>/dev/null || skip "no user namespace can be made here"
 
 # The tools note their runs where the namespace's root may write. A
 # description file counts only if the namespace's root owns it.
@@ -110,7 +107,7 @@ unblock() {
   wait "${blockers[@]}" 2>/dev/null
   blockers=()
 }
-trap 'unblock; harness_end' EXIT
+at_exit unblock
 
 # Each case: the row (Failing tool, Starting tool), whether a process
 # blocks, and what the case shows: "ran" for a tool that shows nothing.

@@ -10,7 +10,7 @@ source "$(dirname "$0")/../support/harness.sh"
 built=$1
 locales=${QUARVEL_TEST_LOCALES:-}
 [ -f "$built/ja/LC_MESSAGES/setup.mo" ] ||
-  { echo "FAIL: no catalogue $built/ja/LC_MESSAGES/setup.mo" >&2; exit 1; }
+  fail_now "no catalogue $built/ja/LC_MESSAGES/setup.mo"
 harness_need_locale ja_JP
 harness_begin "$built"
 

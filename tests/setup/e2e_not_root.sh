@@ -12,8 +12,7 @@ if [ "$(id -u)" -eq 0 ]; then
 elif [ "$mode" = other-user ]; then
   as_other_user=()
 else
-  echo "only root can start a process whose effective user is root" >&2
-  exit 77
+  skip "only root can start a process whose effective user is root"
 fi
 harness_begin --no-namespace
 

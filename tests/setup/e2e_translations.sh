@@ -17,9 +17,9 @@ declare -A locale_of=([de]=de_DE [es]=es_ES [fr]=fr_FR [hi]=hi_IN [ja]=ja_JP)
 
 for lang in "${languages[@]}"; do
   locale=${locale_of[$lang]:-}
-  [ -n "$locale" ] || { echo "FAIL: no locale to show the language $lang in" >&2; exit 1; }
+  [ -n "$locale" ] || fail_now "no locale to show the language $lang in"
   [ -f "$built/$lang/LC_MESSAGES/setup.mo" ] ||
-    { echo "FAIL: no catalogue $built/$lang/LC_MESSAGES/setup.mo" >&2; exit 1; }
+    fail_now "no catalogue $built/$lang/LC_MESSAGES/setup.mo"
   harness_need_locale "$locale"
 done
 harness_begin "$built" "${languages[@]}"

@@ -5,6 +5,7 @@
 # in a tmux terminal of 80x24 (scripts/terminal.sh).
 #
 #   harness_need_locale NAME      skips the test without the locale NAME.UTF-8
+#                                 of QUARVEL_TEST_LOCALES
 #   harness_begin "$@"            first call of a test; with --no-namespace
 #                                 first, the test runs without one
 #   harness_drop_ins ETC USR      the drop-in directories show ETC and USR
@@ -29,23 +30,35 @@
 #                                 the terminal settings are as before CMD
 #   harness_fail MESSAGE          ends the test as failed
 #
-# A wait that times out fails the test: after $terminal_timeout seconds,
-# HARNESS_TIMEOUT or else 15. The functions of scripts/terminal.sh act on
-# the same terminal: terminal_wait_for waits without failing the test, and
-# terminal_end ends the terminal under the command.
+# Failures are noted, and the test's status made, by testlib.sh, whose
+# functions the tests may call too: a test adds a cleanup of its own with
+# at_exit, never with trap, which would put aside the harness's end. A wait that times out fails the test:
+# after $terminal_timeout seconds, HARNESS_TIMEOUT or else 15. The
+# functions of scripts/terminal.sh act on the same terminal:
+# terminal_wait_for waits without failing the test, and terminal_end ends
+# the terminal under the command.
 # The test runs as root (in a user namespace of its own where started by
 # another user) and is skipped, with status 77, where that cannot be. A
 # report of a sanitized setup fails the test.
 #
-# SETUP_BINARY names the setup under test, SETUP_VERSION its version, as
-# the build passes them.
+# SETUP_BINARY names the setup under test, CHECK_BINARY the quarvel-check,
+# SETUP_VERSION their version, as the build passes them. Once the test has
+# begun, the first two name copies that every user may run, wherever the
+# build lies: a test may run them as another user, and the checkout may
+# lie under a directory that nobody but its owner can enter.
+#
+# Before and after the test, the harness compares on the host only what a
+# test could change there: the drop-in directories, /usr/share/quarvel,
+# /usr/share/doc/quarvel-setup, and the directories and catalogues of setup
+# of the languages in po/LINGUAS.
 #
 # With QUARVEL_SKIP_SYSTEM_TESTS=1, as in a package build, where neither
 # root nor a terminal can be counted on, every such test is skipped.
 
+source "$(dirname "${BASH_SOURCE[0]}")/testlib.sh"
+
 if [ "${QUARVEL_SKIP_SYSTEM_TESTS:-}" = 1 ]; then
-  echo "skipped: needs root and a terminal"
-  exit 77
+  skip "skipped: needs root and a terminal"
 fi
 
 # Every test starts from one known locale, whatever the caller's: the frame
@@ -59,18 +72,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/terminal.sh"
 
 harness_etc=/etc/quarvel.d
 harness_usr=/usr/share/quarvel/quarvel.d
+harness_languages=$(dirname "${BASH_SOURCE[0]}")/../../po/LINGUAS
 terminal_timeout=${HARNESS_TIMEOUT:-15}
-harness_failures=0
 
-# Skips the test unless the locale NAME.UTF-8, made by make_test_locales.sh
-# into QUARVEL_TEST_LOCALES, can be loaded.
-harness_need_locale() {
-  if ! LOCPATH=${QUARVEL_TEST_LOCALES:-} LC_ALL=$1.UTF-8 locale charmap 2>/dev/null |
-    grep -qx UTF-8; then
-    echo "the test locale $1.UTF-8 is not available" >&2
-    exit 77
-  fi
-}
+harness_need_locale() { need_test_locale "$1"; }
 
 harness_begin() {
   : "${SETUP_BINARY:?SETUP_BINARY must name the setup under test}"
@@ -81,16 +86,17 @@ harness_begin() {
   : "${SETUP_VERSION:?SETUP_VERSION must give the version of the setup under test}"
   if [ "${1:-}" = --no-namespace ]; then
     shift
-    harness_dir=$(mktemp -d)
+    harness_dir=$(temporary_directory)
   else
     harness_check_host_after "$@"
     private_mounts_enter "$@"
     harness_dir=$private_mounts_scratch/harness
     mkdir -p "$harness_dir"
   fi
-  trap harness_end EXIT
+  at_exit harness_end
   mkdir -p "$harness_dir/bin" "$harness_dir/env"
   harness_catch_sanitizer_reports
+  harness_copy_programs
   harness_log=$harness_dir/tool.log
   : > "$harness_log"
   harness_terminals=0
@@ -105,16 +111,25 @@ harness_check_host_after() {
   (private_mounts_enter "$@") || status=$?
   after=$(harness_host_state)
   if [ "$before" != "$after" ]; then
-    echo "FAIL: the test changed the host's /etc or /usr/share" >&2
     diff <(echo "$before") <(echo "$after") >&2
-    exit 1
+    fail_now "the test changed the host's drop-in directories or catalogues"
   fi
   exit "$status"
 }
 
+# What a test could change on the host, were its namespace to leak: its
+# fixtures go into the drop-in directories, /usr/share/quarvel and
+# /usr/share/doc/quarvel-setup, its catalogues into
+# /usr/share/locale/LL/LC_MESSAGES. Nothing else is looked
+# at, so that a package installed meanwhile changes nothing here.
 harness_host_state() {
-  ls -a /etc /usr/share
-  find "$harness_etc" /usr/share/quarvel -printf '%p %M %s\n' 2>&1
+  find "$harness_etc" /usr/share/quarvel /usr/share/doc/quarvel-setup -printf '%p %M %s\n' 2>&1
+  local language
+  while read -r language; do
+    [ -n "$language" ] || continue
+    stat -c '%n %A' "/usr/share/locale/$language" "/usr/share/locale/$language/LC_MESSAGES" 2>&1
+    stat -c '%n %A %s' "/usr/share/locale/$language/LC_MESSAGES/setup.mo" 2>&1
+  done < <(sed 's/#.*//' "$harness_languages" | tr -s ' \t' '\n')
 }
 
 # A sanitized setup writes its reports to files instead of standard error,
@@ -131,29 +146,39 @@ harness_catch_sanitizer_reports() {
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}$options
 }
 
+# The programs under test, and the file of leaks that a sanitized build
+# may pass over, copied into a directory that every user may enter.
+harness_copy_programs() {
+  local programs=$harness_dir/programs
+  mkdir -m 755 "$programs"
+  cp "$SETUP_BINARY" "$programs/setup"
+  SETUP_BINARY=$programs/setup
+  if [ -n "${CHECK_BINARY:-}" ]; then
+    cp "$CHECK_BINARY" "$programs/quarvel-check"
+    CHECK_BINARY=$programs/quarvel-check
+  fi
+  local suppressions='(^|:)suppressions=([^:]*)'
+  if [[ ${LSAN_OPTIONS:-} =~ $suppressions ]]; then
+    cp "${BASH_REMATCH[2]}" "$programs/leaks.supp"
+    LSAN_OPTIONS=${LSAN_OPTIONS/suppressions=${BASH_REMATCH[2]}/suppressions=$programs/leaks.supp}
+  fi
+}
+
 # Each report is a failure, whatever the statuses said.
 harness_check_sanitizer_reports() {
   local report
   for report in "$harness_reports"/report*; do
     [ -e "$report" ] || continue
-    harness_failures=$((harness_failures + 1))
-    printf 'FAIL: a sanitizer reported, in %s:\n' "${report##*/}" >&2
+    fail "a sanitizer reported, in ${report##*/}:"
     cat "$report" >&2
   done
 }
 
+# The test's status comes from testlib.sh, which then removes the
+# namespace's scratch directory or the harness directory made without one.
 harness_end() {
   terminal_end
   harness_check_sanitizer_reports
-  if [ -n "${private_mounts_scratch:-}" ]; then
-    private_mounts_cleanup
-  else
-    rm -rf "$harness_dir"
-  fi
-  if [ "$harness_failures" -gt 0 ]; then
-    echo "$harness_failures check(s) failed" >&2
-    exit 1
-  fi
 }
 
 harness_drop_ins() {
@@ -306,14 +331,11 @@ harness_wait_for_exit() {
 
 harness_status() { cat "$harness_dir/status"; }
 
-harness_expect() {
-  [ "$2" == "$3" ] && return 0
-  harness_failures=$((harness_failures + 1))
-  printf 'FAIL: %s\n  expected: %q\n  actual:   %q\n' "$1" "$3" "$2" >&2
-}
+harness_expect() { expect_equal "$@"; }
 
 harness_fail() {
-  printf 'FAIL: %s\nscreen:\n' "$1" >&2
+  fail "$1"
+  echo "screen:" >&2
   harness_screen | sed 's/^/  |/' >&2
   exit 1
 }
@@ -324,7 +346,7 @@ harness_expect_terminal_restored() {
     "$(cat "$harness_dir/stty.after")" "$(cat "$harness_dir/stty.before")"
 }
 
-# --- The terminal's size (from the work on following resizes) ---
+# --- The terminal's size, and where the window lies on it ---
 #
 #   harness_resize W H            makes the terminal W columns wide and H
 #                                 rows high; waits until its pseudo-terminal
@@ -413,7 +435,7 @@ harness_focus() {
   fi
 }
 
-# --- Signals and the terminal's state (terminal engineer) ---
+# --- The processes of the command, and the terminal's state ---
 #   harness_pid                   the pid of the command that harness_start
 #                                 started (once it runs, e.g. once its menu
 #                                 shows); fails unless there is exactly one
