@@ -15,14 +15,15 @@
 namespace {
 
 // path opened for its status only, resolved within the tree that root_fd
-// is open on; a kernel without openat2 resolves it as a plain path.
+// is open on; a kernel without openat2, or a container whose filter of
+// system calls refuses it, resolves it as a plain path.
 unique_fd open_in_tree(int root_fd, const std::string &root, const std::string &path)
 {
     open_how how{};
     how.flags = O_PATH | O_CLOEXEC;
     how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS;
     long fd = syscall(SYS_openat2, root_fd, path.c_str(), &how, sizeof how);
-    if (fd < 0 && errno == ENOSYS)
+    if (fd < 0 && (errno == ENOSYS || errno == EPERM))
         fd = open((root + path).c_str(), O_PATH | O_CLOEXEC);
     return unique_fd(static_cast<int>(fd));
 }
