@@ -762,7 +762,7 @@ void check_reporter::report_domains_without_catalogue()
             continue;
         std::string dir = entry.locale_dir;
         if (!options_.root.empty() && dir.front() == '/')
-            dir = options_.root + dir;
+            dir.insert(0, options_.root);
         report_at(out_, place_of(i).c_str(),
                   R"(warning: no catalogue of the domain "%s" in %s for any language: its names )"
                   "stay untranslated",
