@@ -24,6 +24,7 @@
 #include "drop_in_walk.h"
 #include "message_catalogue.h"
 #include "row_label.h"
+#include "staged_tree.h"
 #include "tool_catalogue.h"
 
 namespace {
@@ -366,7 +367,7 @@ std::string staged_program(const std::string &root, const std::string &command)
     if (root.empty() || command.empty() || command.front() != '/')
         return {};
     for (const std::string &candidate : {command, command_program_part(command)})
-        if (!candidate.empty() && access((root + candidate).c_str(), X_OK) == 0)
+        if (!candidate.empty() && staged_executable(root, candidate))
             return root + candidate;
     return {};
 }
@@ -417,6 +418,7 @@ private:
     void check_translation(const tool_entry &entry, const std::string &translated,
                            const char *place);
     void put_in_gathering_order();
+    void report_domains_without_catalogue();
     std::vector<std::string> languages_to_check() const;
     tool_catalogue translated_into(const std::string &language);
     void check_direct_translation(const tool_entry &entry, const found_catalogue &catalogue,
@@ -746,6 +748,30 @@ void check_reporter::put_in_gathering_order()
     origins_ = std::move(origins);
 }
 
+// For every language: a domain of the lines checked that has a catalogue
+// in no language would leave their names untranslated without a word.
+void check_reporter::report_domains_without_catalogue()
+{
+    std::set<std::pair<std::string, std::string>> domains;
+    for (std::size_t i = 0; i < accepted_.size(); ++i) {
+        const tool_entry &entry = accepted_[i];
+        if (!origins_[i].checked || entry.text_domain == check_text_domain ||
+            !domains.emplace(entry.locale_dir, entry.text_domain).second)
+            continue;
+        std::vector<std::string> languages;
+        direct_translator_.add_languages_of(entry.locale_dir, entry.text_domain, languages);
+        if (!languages.empty())
+            continue;
+        std::string dir = entry.locale_dir;
+        if (!options_.root.empty() && dir.front() == '/')
+            dir.insert(0, options_.root);
+        report_at(out_, place_of(i).c_str(),
+                  R"(warning: no catalogue of the domain "%s" in %s for any language: its names )"
+                  "stay untranslated",
+                  entry.text_domain.c_str(), dir.c_str());
+    }
+}
+
 std::vector<std::string> check_reporter::languages_to_check() const
 {
     std::vector<std::string> languages = options_.languages;
@@ -832,6 +858,8 @@ void check_reporter::report_menu(const tool_catalogue &names, const char *locale
 void check_reporter::report_menus()
 {
     put_in_gathering_order();
+    if (options_.every_language)
+        report_domains_without_catalogue();
     std::vector<std::string> languages =
         direct_ ? languages_to_check() : std::vector<std::string>{};
     if (languages.empty()) {

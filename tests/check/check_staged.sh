@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quarvel-check on a package's staged tree (--root), as the packaging
 # helpers run it: commands and catalogues found under the tree or on the
-# system, the staged mode judged, --strict, translations for two languages
+# system, links in the tree resolved in it, the staged mode judged, --strict, translations for two languages
 # read from the catalogues in C.UTF-8, and one package against a fake
 # installed tree (--with-installed). Needs neither root nor a namespace:
 # a staged tree is not judged by its owner.
@@ -70,6 +70,38 @@ good$installed:4: accepted: command "/bin/true", name "Foo shell", domain "foo-t
 menu in the locale C.UTF-8:
 row 1: " Foo shell " from good$installed:4
 EOF
+
+# --- Links in the staged tree resolve in it, as they will once installed ---
+
+mkdir -p linked/$dropins linked/usr/sbin
+program linked/usr/lib/foo-tools/foo-net
+ln -s /usr/lib/foo-tools/foo-net linked/usr/sbin/foo-net
+ln -s ../lib/foo-tools/foo-net linked/usr/sbin/foo-users
+printf '/usr/sbin/foo-net|Foo network|foo-tools\n/usr/sbin/foo-users|Foo users|foo-tools\n' \
+  > linked$installed
+expect_run "links in the staged tree" 0 "$check" --root=linked --strict "$installed" <<EOF
+linked$installed:1: accepted: command "/usr/sbin/foo-net", name "Foo network", domain "foo-tools", directory "/usr/share/locale"
+linked$installed:1: note: the program linked/usr/sbin/foo-net is found in the staged tree
+linked$installed:2: accepted: command "/usr/sbin/foo-users", name "Foo users", domain "foo-tools", directory "/usr/share/locale"
+linked$installed:2: note: the program linked/usr/sbin/foo-users is found in the staged tree
+menu in the locale C.UTF-8:
+row 1: " Foo network " from linked$installed:1
+row 2: " Foo users " from linked$installed:2
+EOF
+
+# Every language, when the domain has a catalogue in none: said, and
+# counted under --strict.
+plain=$("$check" --root=linked "$installed")
+for strict in 0 1; do
+  options=(--locale=all)
+  [ "$strict" = 0 ] || options+=(--strict)
+  {
+    head -n 4 <<<"$plain"
+    echo "linked$installed:1: warning: no catalogue of the domain \"foo-tools\" in linked/usr/share/locale for any language: its names stay untranslated"
+    tail -n +5 <<<"$plain"
+  } | expect_run "every language, no catalogue, strict $strict" "$strict" \
+    "$check" --root=linked "${options[@]}" "$installed"
+done
 
 # --- A typo in a command, fields out of order, a file staged 0664 ---
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the examples of quarvel-check(1) as printed. The commands for a
-# package build run in a build tree that holds the files they name, in the
-# test locales of QUARVEL_TEST_LOCALES: each reports on its files and is no
-# usage error. The transcript runs in a private mount
+# package build run in the build tree of a correct package, in the test
+# locales of QUARVEL_TEST_LOCALES: each reports on its files and ends with
+# the status 0. The transcript runs in a private mount
 # namespace whose drop-in directories hold the files that the transcript
 # reports on, and where /usr/sbin/mytool is a program, each command after
 # "$ " runs in one shell, and what they print must be the transcript's
@@ -39,16 +39,32 @@ private_mounts_show /etc/quarvel.d "$work/etc"
 private_mounts_show /usr/share/quarvel/quarvel.d "$work/usr"
 private_mounts_link /usr/sbin/mytool "$work/sbin/mytool"
 
-mkdir -p "$work/build/debian/mytool/usr/share/quarvel/quarvel.d"
-cp "$work/usr/mytool" "$work/build/debian/mytool/usr/share/quarvel/quarvel.d/mytool"
-cp "$work/usr/mytool" "$work/build/debian/mytool.quarvel"
+# The build tree of a correct package: its file, its programs and its
+# catalogues for German and French staged in debian/mytool, as dh_install
+# leaves them. Each command for it must find nothing to complain about.
+staged=$work/build/debian/mytool
+mkdir -p "$staged/usr/share/quarvel/quarvel.d" "$staged/usr/sbin"
+printf '# Tools of the mytool package.\n%s\n%s\n' \
+  '/usr/sbin/mytool --text|Network settings|mytool' \
+  '/usr/sbin/mytool-users|User accounts|mytool' > "$work/build/debian/mytool.quarvel"
+cp "$work/build/debian/mytool.quarvel" "$staged/usr/share/quarvel/quarvel.d/mytool"
+for program in mytool mytool-users; do
+  printf '#!/bin/sh\n' > "$staged/usr/sbin/$program" && chmod 755 "$staged/usr/sbin/$program"
+done
+for language in de fr; do
+  mkdir -p "$staged/usr/share/locale/$language/LC_MESSAGES"
+  printf 'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\n%s\n%s\n\n%s\n%s\n' \
+    'msgid "Network settings"' "msgstr \"Network settings ($language)\"" \
+    'msgid "User accounts"' "msgstr \"User accounts ($language)\"" |
+    msgfmt -o "$staged/usr/share/locale/$language/LC_MESSAGES/mytool.mo" - || fail_now "msgfmt $language"
+done
 mandoc -T ascii "$page" | col -bx | sed -n 's/^ *\(quarvel-check .*debian\/.*\)$/\1/p' > "$work/build-commands"
 [ "$(wc -l < "$work/build-commands")" -ge 1 ] || fail_now "the page shows no check of a build tree"
 while IFS= read -r command; do
   (cd "$work/build" && LOCPATH=${QUARVEL_TEST_LOCALES:-} PATH=$work/bin:$PATH bash -c "$command") \
     > "$work/out" 2>&1
   result=$?
-  if [ "$result" -ge 2 ] || ! grep -q '^debian/.*mytool' "$work/out"; then
+  if [ "$result" -ne 0 ] || ! grep -q '^debian/.*mytool' "$work/out"; then
     fail "status $result and this report from: $command"
     cat "$work/out" >&2
   fi

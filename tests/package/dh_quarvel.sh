@@ -3,7 +3,8 @@
 # described in debian/foo-tools.quarvel, kept 0664 in its source, and whose
 # tool names have a German catalogue: the package holds the description as
 # /usr/share/quarvel/quarvel.d/foo-tools, 0644, next to the programs and the
-# catalogue. With a typo in a command path the build fails in dh_quarvel.
+# catalogue, which dh_quarvel checks too; without it the build warns. With
+# a typo in a command path the build fails in dh_quarvel.
 #   dh_quarvel.sh                       the installed dh-quarvel and quarvel-check
 #   dh_quarvel.sh ADDON_DIR CHECK_DIR   the addon's files in ADDON_DIR, quarvel-check in CHECK_DIR
 set -euo pipefail
@@ -107,8 +108,10 @@ build_package() {
 mkdir "$work/good"
 make_source "$work/good" /usr/sbin/foo-net
 build_package "$work/good" || { cat "$work/good/log" >&2; fail_now "foo-tools did not build"; }
-grep -q 'quarvel-check --root=debian/foo-tools /usr/share/quarvel/quarvel.d/foo-tools' "$work/good/log" ||
+grep -q 'quarvel-check --root=debian/foo-tools --locale=all /usr/share/quarvel/quarvel.d/foo-tools' "$work/good/log" ||
   { cat "$work/good/log" >&2; fail_now "dh_quarvel did not check the installed description"; }
+grep -q 'note: the catalogue debian/foo-tools/usr/share/locale/de/LC_MESSAGES/foo-tools.mo is found in the staged tree$' "$work/good/log" ||
+  { cat "$work/good/log" >&2; fail_now "dh_quarvel did not check the staged German catalogue"; }
 deb=$work/good/foo-tools_1.0_all.deb
 listing=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }')
 for expected in \
@@ -121,6 +124,15 @@ mkdir "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
 cmp "$work/good/foo-tools/debian/foo-tools.quarvel" "$work/unpacked/usr/share/quarvel/quarvel.d/foo-tools" ||
   fail_now "the installed description differs from debian/foo-tools.quarvel"
+
+# A catalogue that the package forgets to install is warned about in the
+# log; the build goes on, as the tools work untranslated.
+mkdir "$work/uncatalogued"
+make_source "$work/uncatalogued" /usr/sbin/foo-net
+sed -i '/foo-tools.mo/d' "$work/uncatalogued/foo-tools/debian/foo-tools.install"
+build_package "$work/uncatalogued" || { cat "$work/uncatalogued/log" >&2; fail_now "foo-tools without its catalogue did not build"; }
+grep -q 'warning: no catalogue of the domain "foo-tools" in debian/foo-tools/usr/share/locale for any language' "$work/uncatalogued/log" ||
+  { cat "$work/uncatalogued/log" >&2; fail_now "dh_quarvel did not warn of the catalogue missing"; }
 
 mkdir "$work/typo"
 make_source "$work/typo" /usr/sbin/foo-nett

@@ -85,7 +85,7 @@ build() {
 }
 
 build /usr/sbin/foo-net || { cat "$work/log" >&2; fail_now "foo-tools did not build"; }
-grep -q -- "quarvel-check --root=$work/top-_usr_sbin_foo-net/BUILDROOT/[^ ]* /usr/share/quarvel/quarvel.d\$" "$work/log" ||
+grep -q -- "quarvel-check --root=$work/top-_usr_sbin_foo-net/BUILDROOT/[^ ]* --locale=all /usr/share/quarvel/quarvel.d\$" "$work/log" ||
   { cat "$work/log" >&2; fail_now "%check did not run quarvel-check on the staged drop-in directory"; }
 rpm_file=("$work"/top-_usr_sbin_foo-net/RPMS/noarch/foo-tools-1.0-1.noarch.rpm)
 listing=$(rpm -qp --queryformat '[%{FILEMODES:perms} %{FILENAMES}\n]' "${rpm_file[0]}")
