@@ -36,7 +36,7 @@ MAKEFILE
   tar -czf "$1/foo-tools-1.0.tar.gz" -C "$work" foo-tools-1.0
 }
 
-cat > "$work/foo-tools.spec" <<'SPEC'
+cat > "$work/foo-tools.spec" <<'RECIPE'
 Name:           foo-tools
 Version:        1.0
 Release:        1
@@ -70,7 +70,7 @@ make install DESTDIR=%{buildroot}
 %changelog
 * Fri Dec 18 2026 Foo developers <foo@example.org> - 1.0-1
 - First release.
-SPEC
+RECIPE
 
 # Builds foo-tools with the program $1 in its description; the log in
 # $work/$1.log.
