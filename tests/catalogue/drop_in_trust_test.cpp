@@ -14,28 +14,17 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
-#include "temporary_directory.h"
 #include "tool_catalogue.h"
-#include "trusted_scratch.h"
+#include "trusted_tree.h"
 
 namespace {
 
 constexpr uid_t some_user = 1000;
 
-class DropInTrust : public testing::Test {
+class DropInTrust : public trusted_tree {
 public:
-    void SetUp() override
-    {
-        std::string why_not;
-        if (trusted_scratch(&why_not).empty())
-            GTEST_SKIP() << "needs a directory that root may trust: " << why_not;
-        umask(022);
-        base = std::make_unique<temporary_directory>();
-        ASSERT_EQ(chmod(base->path().c_str(), 0755), 0);
-    }
-
     // The cases' makers build the tree through these.
-    std::string at(const std::string &name) const { return *base / name; }
+    using trusted_tree::at;
 
     // A directory holding one description file, "tools", naming name.
     void drop_in(const std::string &directory, const std::string &name) const
@@ -51,8 +40,6 @@ public:
             found.push_back(entry.name);
         return found;
     }
-
-    std::unique_ptr<temporary_directory> base;
 };
 
 struct directory_case {
@@ -164,21 +151,9 @@ TEST_F(DropInTrust, LeavesTheWriterOfAFifoWaiting)
     std::string fifo = at("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     link_to(fifo, at("d/fifo"));
-    pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        int fd = open(fifo.c_str(), O_WRONLY);
-        if (fd >= 0)
-            (void)!write(fd, "/bin/true|From the FIFO\n", 24);
-        _exit(0);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    waiting_fifo_writer writer(fifo);
     EXPECT_EQ(names("d"), std::vector<std::string>{"Listed"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    int status = 0;
-    EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0) << "the writer's open was released";
-    kill(writer, SIGKILL);
-    waitpid(writer, &status, 0);
+    EXPECT_TRUE(writer.still_waiting()) << "the writer's open was released";
 }
 
 }  // namespace

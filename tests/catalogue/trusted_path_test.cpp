@@ -1,24 +1,18 @@
 // Judging directories from "/" down and drop-in files before they are
 // opened, on a tree in a scratch directory that root may trust.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "case_name.h"
 #include "drop_in_file.h"
-#include "temporary_directory.h"
 #include "trusted_path.h"
-#include "trusted_scratch.h"
+#include "trusted_tree.h"
 
 namespace {
 
@@ -27,20 +21,8 @@ namespace fs = std::filesystem;
 constexpr uid_t some_user = 1000;
 
 // A tree of directories and files under a trusted scratch, made as root.
-class TrustTree : public testing::Test {
+class TrustTree : public trusted_tree {
 protected:
-    void SetUp() override
-    {
-        std::string why_not;
-        if (trusted_scratch(&why_not).empty())
-            GTEST_SKIP() << "needs a directory that root may trust: " << why_not;
-        umask(022);
-        base = std::make_unique<temporary_directory>();
-        ASSERT_EQ(chmod(base->path().c_str(), 0755), 0);
-    }
-
-    std::string at(const std::string &name) const { return *base / name; }
-
     void directory(const std::string &name, mode_t mode = 0755, uid_t owner = 0) const
     {
         fs::create_directories(at(name));
@@ -57,8 +39,6 @@ protected:
         ASSERT_EQ(chmod(at(name).c_str(), mode), 0);
         ASSERT_EQ(chown(at(name).c_str(), owner, 0), 0);
     }
-
-    std::unique_ptr<temporary_directory> base;
 };
 
 struct directory_case {
@@ -212,16 +192,7 @@ TEST_F(TrustTree, LeavesAFifoWriterWaiting)
     directory("d");
     ASSERT_EQ(mkfifo(at("d/fifo").c_str(), 0644), 0);
     link("d/to-fifo", "fifo");
-    std::string fifo = at("d/fifo");
-    pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        int fd = open(fifo.c_str(), O_WRONLY);
-        if (fd >= 0)
-            close(fd);
-        _exit(0);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    waiting_fifo_writer writer(at("d/fifo"));
     unique_fd directory;
     ASSERT_TRUE(is_trusted(open_trusted_directory(at("d"), directory)));
     for (const char *name : {"fifo", "to-fifo"}) {
@@ -229,11 +200,7 @@ TEST_F(TrustTree, LeavesAFifoWriterWaiting)
         EXPECT_EQ(open_description_file(directory.get(), name, true, file),
                   file_verdict::not_regular_file);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    int status = 0;
-    EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0) << "the writer's open was released";
-    kill(writer, SIGKILL);
-    waitpid(writer, &status, 0);
+    EXPECT_TRUE(writer.still_waiting()) << "the writer's open was released";
 }
 
 }  // namespace
