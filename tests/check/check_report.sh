@@ -5,22 +5,13 @@
 #   check_report.sh VERSION     (QUARVEL_CHECK names the program)
 set -u
 source "$(dirname "$0")/../support/testlib.sh"
+source "$(dirname "$0")/expect_report.sh"
 check=${QUARVEL_CHECK:?QUARVEL_CHECK must name the quarvel-check under test}
 version=${1:?usage: check_report.sh VERSION}
 unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
 export LANG=C.UTF-8
 work=$(temporary_directory)
 cd "$work" || exit 1
-
-# Compares a run's output (with $work shown as WORK) and status with the
-# expected ones.
-compare() { # WHAT EXPECTED-STATUS STATUS EXPECTED-OUTPUT OUTPUT
-  [ "$3" = "$2" ] || fail "$1: status $3, expected $2"
-  if [ "$5" != "$4" ]; then
-    fail "$1: the report differs:"
-    diff <(printf '%s\n' "$4") <(printf '%s\n' "$5") >&2
-  fi
-}
 
 # expect NAME STATUS CONTENT [OPTION...] <<REPORT
 # Writes CONTENT (printf %b escapes) to the file NAME and checks it with
@@ -31,17 +22,9 @@ expect() {
   printf '%b' "$content" > "$name"
   output=$("$check" "${@:---locale=C.UTF-8}" "$name" 2>&1)
   actual=$?
-  compare "$name" "$status" "$actual" "$(cat)" "${output//$work/WORK}"
+  compare_report "$name" "$status" "$actual" "$(cat)" "${output//$work/WORK}"
 }
 
-# expect_run WHAT STATUS COMMAND... <<REPORT
-expect_run() {
-  local what=$1 status=$2 output actual
-  shift 2
-  output=$("$@" 2>&1)
-  actual=$?
-  compare "$what" "$status" "$actual" "$(cat)" "${output//$work/WORK}"
-}
 
 default='domain "setup", directory "/usr/share/locale"'
 
@@ -200,7 +183,7 @@ expect_entry() {
   (cd "$name" && "$@")
   output=$("$check" --locale=C.UTF-8 "$name/" 2>&1)
   actual=$?
-  compare "$name" "$status" "$actual" "$(cat)" "${output//$work/WORK}"
+  compare_report "$name" "$status" "$actual" "$(cat)" "${output//$work/WORK}"
 }
 
 line='/bin/true|Label\n'

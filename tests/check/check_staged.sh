@@ -8,6 +8,7 @@
 #   check_staged.sh     (QUARVEL_CHECK names the program)
 set -u
 source "$(dirname "$0")/../support/testlib.sh"
+source "$(dirname "$0")/expect_report.sh"
 check=${QUARVEL_CHECK:?QUARVEL_CHECK must name the quarvel-check under test}
 unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
 export LANG=C.UTF-8
@@ -15,19 +16,6 @@ umask 022
 work=$(temporary_directory)
 cd "$work" || exit 1
 
-# expect_run WHAT STATUS COMMAND... <<REPORT
-expect_run() {
-  local what=$1 status=$2 output actual expected
-  shift 2
-  output=$("$@" 2>&1)
-  actual=$?
-  expected=$(cat)
-  [ "$actual" = "$status" ] || fail "$what: status $actual, expected $status"
-  if [ "$output" != "$expected" ]; then
-    fail "$what: the report differs:"
-    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$output") >&2
-  fi
-}
 
 program() { mkdir -p "$(dirname "$1")" && printf '#!/bin/sh\n' > "$1" && chmod 755 "$1"; }
 catalogue() { # MO-FILE MSGID MSGSTR

@@ -8,6 +8,7 @@
 #                                    QUARVEL_TEST_LOCALES the test locales)
 set -u
 source "$(dirname "$0")/../support/testlib.sh"
+source "$(dirname "$0")/expect_report.sh"
 check=${QUARVEL_CHECK:?QUARVEL_CHECK must name the quarvel-check under test}
 fixtures=$(cd "${1:?usage: check_translations.sh FIXTURES}" && pwd)
 unset LC_ALL LC_MESSAGES LC_CTYPE LC_COLLATE LANGUAGE
@@ -21,20 +22,6 @@ chmod 755 "$work"
 at_exit rm -rf "$work"
 cd "$work" || exit 1
 
-# expect_run WHAT STATUS COMMAND... <<REPORT, with $work shown as WORK.
-expect_run() {
-  local what=$1 status=$2 output actual expected
-  shift 2
-  output=$("$@" 2>&1)
-  actual=$?
-  output=${output//$work/WORK}
-  expected=$(cat)
-  [ "$actual" = "$status" ] || fail "$what: status $actual, expected $status"
-  if [ "$output" != "$expected" ]; then
-    fail "$what: the report differs:"
-    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$output") >&2
-  fi
-}
 
 catalogue() { # PO-FILE LOCALE-NAME DOMAIN
   mkdir -p "locale/$2/LC_MESSAGES"
