@@ -114,6 +114,16 @@ file_judgement open_looked_at(const resolved_entry &entry, const struct stat &lo
     return verdict_of(file_verdict::readable, opened);
 }
 
+// The file behind a directory that could not be opened or trusted.
+file_judgement refused_on_the_way(const directory_judgement &way)
+{
+    file_judgement judgement = cannot_open(way.error);
+    if (way.verdict != directory_verdict::cannot_open)
+        judgement.verdict = file_verdict::untrusted_directory;
+    judgement.directory = way;
+    return judgement;
+}
+
 std::string directory_of(const std::string &path)
 {
     std::size_t slash = path.rfind('/');
@@ -131,13 +141,8 @@ file_judgement judge_description_file(int directory_fd, const std::string &direc
     resolved_entry entry;
     directory_judgement way =
         resolve_entry(directory_fd, directory_path, name, judge_owner_and_mode, entry);
-    if (!is_trusted(way)) {
-        file_judgement judgement = cannot_open(way.error);
-        if (way.verdict != directory_verdict::cannot_open)
-            judgement.verdict = file_verdict::untrusted_directory;
-        judgement.directory = way;
-        return judgement;
-    }
+    if (!is_trusted(way))
+        return refused_on_the_way(way);
     // O_PATH opens nothing: no device, FIFO or terminal sees it.
     unique_fd look(openat(entry.parent.get(), entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!look)
@@ -169,13 +174,8 @@ file_judgement judge_description_file(const std::string &path, bool judge_owner_
     unique_fd directory;
     directory_judgement way =
         open_directory_resolved(directory_path, judge_owner_and_mode, directory);
-    if (!is_trusted(way)) {
-        file_judgement judgement = cannot_open(way.error);
-        if (way.verdict != directory_verdict::cannot_open)
-            judgement.verdict = file_verdict::untrusted_directory;
-        judgement.directory = way;
-        return judgement;
-    }
+    if (!is_trusted(way))
+        return refused_on_the_way(way);
     std::size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return judge_description_file(directory.get(), directory_path, name.empty() ? "." : name,
