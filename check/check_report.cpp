@@ -193,6 +193,8 @@ private:
     std::set<std::tuple<std::string, std::string, std::string>> missing_catalogues_;
     std::set<std::tuple<std::string, std::string, std::string>> untrusted_catalogues_;
     std::set<std::tuple<std::string, std::string, std::string>> noted_catalogues_;
+    // Domain and directory pairs whose catalogues root may trust.
+    std::set<std::tuple<std::string, std::string, std::string>> usable_catalogues_;
 };
 
 check_reporter::check_reporter(const check_options &options, FILE *out)
@@ -392,11 +394,19 @@ void check_reporter::check_translation(const tool_entry &entry, const std::strin
     if (!messages_translated_ || translated != entry.name || entry.text_domain == check_text_domain)
         return;
     auto domain_place = std::make_tuple(entry.text_domain, entry.locale_dir, std::string());
-    catalogue_judgement judgement = judge_message_catalogues(entry.locale_dir, entry.text_domain);
-    if (!is_usable(judgement)) {
-        if (untrusted_catalogues_.insert(domain_place).second)
-            report_untrusted_catalogue(out_, entry.text_domain, judgement, place);
+    // Each domain and directory is judged once: reading its catalogues
+    // through again for every name would cost a pass over them per line.
+    if (untrusted_catalogues_.count(domain_place) != 0)
         return;
+    if (usable_catalogues_.count(domain_place) == 0) {
+        catalogue_judgement judgement =
+            judge_message_catalogues(entry.locale_dir, entry.text_domain);
+        if (!is_usable(judgement)) {
+            untrusted_catalogues_.insert(domain_place);
+            report_untrusted_catalogue(out_, entry.text_domain, judgement, place);
+            return;
+        }
+        usable_catalogues_.insert(domain_place);
     }
     std::string catalogue = find_message_catalogue(entry.locale_dir, entry.text_domain);
     if (!catalogue.empty())
