@@ -396,9 +396,9 @@ void check_reporter::check_translation(const tool_entry &entry, const std::strin
     auto domain_place = std::make_tuple(entry.text_domain, entry.locale_dir, std::string());
     // Each domain and directory is judged once: reading its catalogues
     // through again for every name would cost a pass over them per line.
-    if (untrusted_catalogues_.count(domain_place) != 0)
+    if (untrusted_catalogues_.contains(domain_place))
         return;
-    if (usable_catalogues_.count(domain_place) == 0) {
+    if (!usable_catalogues_.contains(domain_place)) {
         catalogue_judgement judgement =
             judge_message_catalogues(entry.locale_dir, entry.text_domain);
         if (!is_usable(judgement)) {
