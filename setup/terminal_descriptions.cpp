@@ -1,0 +1,93 @@
+// Keeps terminal descriptions that root may not trust out of the screen
+// library's search, by what the environment names while it searches.
+#include "terminal_descriptions.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::optional<std::string> variable(const char *name)
+{
+    const char *value = std::getenv(name);
+    if (value == nullptr)
+        return std::nullopt;
+    return std::string(value);
+}
+
+void set_variable(const char *name, const std::optional<std::string> &value)
+{
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
+}
+
+// Judged as the directories of root's catalogues are.
+directory_judgement judge(const std::string &path)
+{
+    unique_fd directory;
+    return open_trusted_directory(path, directory);
+}
+
+}  // namespace
+
+trusted_descriptions_only::trusted_descriptions_only()
+{
+    for (const char *name : {"TERMINFO_DIRS", "TERMINFO", "HOME"})
+        saved_.push_back({name, variable(name)});
+
+    // An empty entry of the list would have the library search "/".
+    if (const std::optional<std::string> &list = saved_[0].value) {
+        std::string kept;
+        for (std::size_t start = 0;;) {
+            std::size_t colon = list->find(':', start);
+            std::string entry = list->substr(start, colon - start);
+            if (!entry.empty()) {
+                directory_judgement judgement = judge(entry);
+                if (is_trusted(judgement))
+                    kept += (kept.empty() ? "" : ":") + entry;
+                else
+                    passed_over_.push_back({entry, judgement});
+            }
+            if (colon == std::string::npos)
+                break;
+            start = colon + 1;
+        }
+        set_variable("TERMINFO_DIRS", kept.empty() ? std::nullopt : std::optional(kept));
+    }
+    if (const std::optional<std::string> &directory = saved_[1].value) {
+        directory_judgement judgement = judge(*directory);
+        if (!is_trusted(judgement)) {
+            passed_over_.push_back({*directory, judgement});
+            set_variable("TERMINFO", std::nullopt);
+        }
+    }
+    if (const std::optional<std::string> &home = saved_[2].value) {
+        std::string directory = *home + "/.terminfo";
+        directory_judgement judgement = judge(directory);
+        if (!is_trusted(judgement)) {
+            passed_over_.push_back({directory, judgement});
+            set_variable("HOME", std::nullopt);
+        }
+    }
+}
+
+trusted_descriptions_only::~trusted_descriptions_only()
+{
+    for (const saved_variable &saved : saved_)
+        set_variable(saved.name, saved.value);
+}
+
+std::optional<passed_over_directory> first_refused_directory(
+    const std::vector<passed_over_directory> &passed_over)
+{
+    for (const passed_over_directory &directory : passed_over) {
+        struct stat status {};
+        bool there = stat(directory.path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        if (there && directory.judgement.verdict != directory_verdict::cannot_open)
+            return directory;
+    }
+    return std::nullopt;
+}
