@@ -595,6 +595,7 @@ void give_screen_back(newtComponent form)
 void run_tool_menu(const tool_catalogue &catalogue)
 {
     require_screen_terminal();
+    wait_for_foreground();
     screen_size size = terminal_size();
     newtComponent listbox = build_listbox_for(catalogue, size);
     hold_terminal();

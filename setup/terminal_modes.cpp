@@ -28,6 +28,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "messages.h"
+
 namespace {
 
 // Who has the terminal, as the signal handlers see it.
@@ -130,6 +132,17 @@ void open_redraw_pipe()
 {
     if (pipe2(redraw_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         redraw_pipe[0] = redraw_pipe[1] = -1;
+}
+
+// The terminal whose foreground counts: the controlling one, or standard
+// input where there is none.
+void open_terminal()
+{
+    if (terminal >= 0)
+        return;
+    terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0)
+        terminal = STDIN_FILENO;
 }
 
 // From here on, only what a signal handler may call.
@@ -400,9 +413,7 @@ std::string screen_reset_text(int rows)
 
 void hold_terminal()
 {
-    terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (terminal < 0)
-        terminal = STDIN_FILENO;
+    open_terminal();
     modes_recorded = tcgetattr(terminal, &recorded_modes) == 0;
 
     SLtt_get_screen_size();
@@ -414,6 +425,27 @@ void hold_terminal()
     std::atexit(give_terminal_back);
     handle_signals();
     terminal_holder = menu;
+}
+
+// As the terminal stops a job in the background that sets its modes, with
+// the whole job. The modes are recorded only in the foreground: in the
+// background they are the shell's, set for reading its command line. A
+// job whose stop is ignored or cannot stop (a process group that no shell
+// controls any more) comes back at once, not continued.
+void wait_for_foreground()
+{
+    open_terminal();
+    if (in_foreground())
+        return;
+    handle(SIGCONT, on_continue);
+    while (!in_foreground()) {
+        continued = 0;
+        kill(-getpgrp(), SIGTTOU);
+        if (continued == 0 && !in_foreground())
+            // TRANSLATORS: "setup" is the name of the program; "the background"
+            // is where a shell's job control runs a job started with "&".
+            fatal_error("\nERROR - setup is in the background, where it cannot stop.\n");
+    }
 }
 
 void lend_terminal_to_tool(pid_t child)

@@ -8,6 +8,12 @@
 #include <csignal>
 #include <string>
 
+// Returns once setup is in the terminal's foreground (at once where the
+// terminal has no job control): in the background it stops, with its
+// job, until the shell brings it to the foreground. Ends setup with an
+// error where it cannot stop. Call before anything touches the terminal.
+void wait_for_foreground();
+
 // Records the terminal's modes and what gives its screen back (from the
 // terminal type that require_screen_terminal loaded), and makes every
 // signal that would end setup give the terminal back before it ends setup
