@@ -25,13 +25,23 @@ void hold_terminal();
 // changes hands.
 sigset_t handled_signals();
 
-// The terminal is the tool's from now on: a signal that would end setup is
-// passed on to the tool, and ends setup once the tool has ended. Call with
-// handled_signals blocked.
+// The terminal, where setup's process group is its foreground, for the
+// tool's group to be made its foreground; -1 otherwise.
+int terminal_to_lend();
+
+// The terminal is the tool's from now on, the tool leading a process group
+// of its own: a signal that would end setup is passed on to that group,
+// and ends setup once the tool has ended. Call with handled_signals
+// blocked.
 void lend_terminal_to_tool(pid_t child);
 
-// The tool has ended: the terminal is the menu's again. Call with
-// handled_signals blocked.
+// The tool has stopped by the signal: setup stops too, with its own job,
+// and continues the tool once it is continued. Call with handled_signals
+// blocked.
+void stop_with_tool(int signal);
+
+// The tool has ended: the terminal, and its foreground where the tool's
+// group had it, are the menu's again. Call with handled_signals blocked.
 void take_terminal_back();
 
 // Sets the recorded modes on the terminal again.
