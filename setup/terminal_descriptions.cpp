@@ -57,9 +57,10 @@ trusted_descriptions_only::trusted_descriptions_only()
         }
         set_variable("TERMINFO_DIRS", kept.empty() ? std::nullopt : std::optional(kept));
     }
+    // An empty TERMINFO names no directory: it is passed over too.
     if (const std::optional<std::string> &directory = saved_[1].value) {
         directory_judgement judgement = judge(*directory);
-        if (!is_trusted(judgement)) {
+        if (directory->empty() || !is_trusted(judgement)) {
             passed_over_.push_back({*directory, judgement});
             set_variable("TERMINFO", std::nullopt);
         }
