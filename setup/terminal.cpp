@@ -31,16 +31,17 @@ namespace {
         // TRANSLATORS: the first %s is the terminal type that TERM names, the
         // second a directory that TERMINFO, TERMINFO_DIRS or HOME names, the
         // third that directory or one on the way to it; %u is a user ID.
-        fatal_error("\nERROR - Unknown terminal type %s: the terminal descriptions in %s are "
-                    "passed over, since the directory %s is owned by user ID %u, not by root.\n",
+        fatal_error("\nERROR - Unknown terminal type %s.\n"
+                    "The terminal descriptions in %s are passed over:\n"
+                    "the directory %s is owned by user ID %u, not by root.\n",
                     shown_type.c_str(), directory.c_str(), failed.c_str(),
                     refused->judgement.owner);
     // TRANSLATORS: the first %s is the terminal type that TERM names, the
     // second a directory that TERMINFO, TERMINFO_DIRS or HOME names, the
     // third that directory or one on the way to it; %04o is its mode.
-    fatal_error("\nERROR - Unknown terminal type %s: the terminal descriptions in %s are passed "
-                "over, since the directory %s has the mode %04o, which lets group or others "
-                "write it.\n",
+    fatal_error("\nERROR - Unknown terminal type %s.\n"
+                "The terminal descriptions in %s are passed over:\n"
+                "the directory %s has the mode %04o, which lets group or others write it.\n",
                 shown_type.c_str(), directory.c_str(), failed.c_str(), refused->judgement.mode);
 }
 
@@ -59,8 +60,8 @@ void require_screen_terminal()
     // The library would put a type holding "/" after the directory's path.
     if (std::strchr(type, '/') != nullptr)
         // TRANSLATORS: %s is the terminal type that TERM names.
-        fatal_error("\nERROR - The terminal type %s is refused: it holds \"/\", which would lead "
-                    "out of the directories of terminal descriptions.\n",
+        fatal_error("\nERROR - The terminal type %s is refused: it holds \"/\",\n"
+                    "which would lead out of the directories of terminal descriptions.\n",
                     escaped_text(type).c_str());
     trusted_descriptions_only trusted;
     switch (load_terminal_type(type)) {

@@ -21,7 +21,9 @@ setup.8	ERROR - Unknown terminal type TYPE.
 setup.8	ERROR - The terminal type TYPE cannot show the menu.
 setup.8	ERROR - Cannot set up the screen.
 setup.8	ERROR - setup is in the background, where it cannot stop.
-setup.8	ERROR - The terminal type TYPE is refused: it holds "/", which would lead out of the directories of terminal descriptions.
+setup.8	ERROR - The terminal type TYPE is refused: it holds "/",
+setup.8	which would lead out of the directories of terminal descriptions.
+setup.8	the directory PATH has the mode MODE, which lets group or others write it.
 setup.8	Cannot run the tool: REASON
 setup.8	Choose a Tool
 setup.8	Run Tool

@@ -46,20 +46,20 @@ refused() {
   harness_wait_for "command ended"
   harness_expect "$name: screen" "$(harness_screen | grep -v '^$')" "command ended"
 }
-passed_over="the terminal descriptions in"
+unknown=$'Unknown terminal type evilterm.\nThe terminal descriptions in'
 refused "TERMINFO of another user" \
-  "Unknown terminal type evilterm: $passed_over $users are passed over, since the directory $users is owned by user ID 1000, not by root." \
+  "$unknown $users are passed over:"$'\n'"the directory $users is owned by user ID 1000, not by root." \
   TERM=evilterm TERMINFO="$users"
 refused "TERMINFO_DIRS below /tmp" \
-  "Unknown terminal type evilterm: $passed_over $shared are passed over, since the directory /tmp has the mode 1777, which lets group or others write it." \
+  "$unknown $shared are passed over:"$'\n'"the directory /tmp has the mode 1777, which lets group or others write it." \
   TERM=evilterm TERMINFO_DIRS="$shared::/usr/share/terminfo"
 refused "HOME of another user" \
-  "Unknown terminal type evilterm: $passed_over $home/.terminfo are passed over, since the directory $home is owned by user ID 1000, not by root." \
+  "$unknown $home/.terminfo are passed over:"$'\n'"the directory $home is owned by user ID 1000, not by root." \
   TERM=evilterm HOME="$home"
 refused "TERMCAP holding the description" "Unknown terminal type evilterm." \
   TERM=evilterm TERMCAP='evilterm|x:co#80:li#24:cm=\E[%i%d;%dH:cl=\E[H\E[J:'
 refused "type naming a path" \
-  "The terminal type ../../../../../..$users/e/evilterm is refused: it holds \"/\", which would lead out of the directories of terminal descriptions." \
+  "The terminal type ../../../../../..$users/e/evilterm is refused: it holds \"/\","$'\n'"which would lead out of the directories of terminal descriptions." \
   TERM="../../../../../..$users/e/evilterm"
 
 # The menu comes up: each case a name, whether the alternate screen is on
