@@ -24,11 +24,32 @@ void set_variable(const char *name, const std::optional<std::string> &value)
         unsetenv(name);
 }
 
-// Judged as the directories of root's catalogues are.
-directory_judgement judge(const std::string &path)
+// Judged as the directories of root's catalogues are; noted where passed
+// over.
+bool trusted(const std::string &path, std::vector<passed_over_directory> &passed_over)
 {
     unique_fd directory;
-    return open_trusted_directory(path, directory);
+    directory_judgement judgement = open_trusted_directory(path, directory);
+    if (!is_trusted(judgement))
+        passed_over.push_back({path, judgement});
+    return is_trusted(judgement);
+}
+
+// The entries of a list separated by colons that root may trust. An empty
+// entry would have the library search "/".
+std::string trusted_entries(const std::string &list,
+                            std::vector<passed_over_directory> &passed_over)
+{
+    std::string kept;
+    for (std::size_t start = 0;;) {
+        std::size_t colon = list.find(':', start);
+        std::string entry = list.substr(start, colon - start);
+        if (!entry.empty() && trusted(entry, passed_over))
+            kept += (kept.empty() ? "" : ":") + entry;
+        if (colon == std::string::npos)
+            return kept;
+        start = colon + 1;
+    }
 }
 
 }  // namespace
@@ -38,40 +59,18 @@ trusted_descriptions_only::trusted_descriptions_only()
     for (const char *name : {"TERMINFO_DIRS", "TERMINFO", "HOME"})
         saved_.push_back({name, variable(name)});
 
-    // An empty entry of the list would have the library search "/".
     if (const std::optional<std::string> &list = saved_[0].value) {
-        std::string kept;
-        for (std::size_t start = 0;;) {
-            std::size_t colon = list->find(':', start);
-            std::string entry = list->substr(start, colon - start);
-            if (!entry.empty()) {
-                directory_judgement judgement = judge(entry);
-                if (is_trusted(judgement))
-                    kept += (kept.empty() ? "" : ":") + entry;
-                else
-                    passed_over_.push_back({entry, judgement});
-            }
-            if (colon == std::string::npos)
-                break;
-            start = colon + 1;
-        }
+        std::string kept = trusted_entries(*list, passed_over_);
         set_variable("TERMINFO_DIRS", kept.empty() ? std::nullopt : std::optional(kept));
     }
     // An empty TERMINFO names no directory: it is passed over too.
     if (const std::optional<std::string> &directory = saved_[1].value) {
-        directory_judgement judgement = judge(*directory);
-        if (directory->empty() || !is_trusted(judgement)) {
-            passed_over_.push_back({*directory, judgement});
+        if (directory->empty() || !trusted(*directory, passed_over_))
             set_variable("TERMINFO", std::nullopt);
-        }
     }
     if (const std::optional<std::string> &home = saved_[2].value) {
-        std::string directory = *home + "/.terminfo";
-        directory_judgement judgement = judge(directory);
-        if (!is_trusted(judgement)) {
-            passed_over_.push_back({directory, judgement});
+        if (!trusted(*home + "/.terminfo", passed_over_))
             set_variable("HOME", std::nullopt);
-        }
     }
 }
 

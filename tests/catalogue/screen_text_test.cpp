@@ -135,16 +135,16 @@ TEST_F(ScreenTextInUtf8, EscapesWhatCouldDriveTheTerminal)
     } cases[] = {
         {"xterm-256color", "xterm-256color"},
         {"plain ü text", "plain ü text"},
-        {"x\x1b]2;INJECTED\a", "x\\e]2;INJECTED\\a"},
-        {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
-        {"back\\slash", "back\\\\slash"},
-        {"nul-less \x01 \x7f", "nul-less \\x01 \\x7f"},
-        {"c1 \xc2\x9b", "c1 \\u009b"},
+        {"x\x1b]2;INJECTED\a", R"(x\e]2;INJECTED\a)"},
+        {"a\tb\nc\rd", R"(a\tb\nc\rd)"},
+        {R"(back\slash)", R"(back\\slash)"},
+        {"controls \x01 \x7f", R"(controls \x01 \x7f)"},
+        {"c1 \xc2\x9b", R"(c1 \u009b)"},
         // NOLINTNEXTLINE(misc-misleading-bidirectional): the override under test
         {"txt.\xe2\x80\xae"
          "exe",
-         "txt.\\u202eexe"},
-        {"raw \xff byte", "raw \\xff byte"},
+         R"(txt.\u202eexe)"},
+        {"raw \xff byte", R"(raw \xff byte)"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(escaped_text(c.text), c.escaped) << testing::PrintToString(c.text);

@@ -102,7 +102,7 @@ TEST_F(terminal_variables, KeepOnlyDirectoriesRootMayTrustWhileDescriptionsLoad)
          {shared, shared + "/2", shared, "/usr/share/.terminfo"}},
         {shared + ":", "(unset)", "/tmp", "(unset)", "(unset)", "(unset)",
          {shared, "/tmp/.terminfo"}},
-        {"", "", "(unset)", "(unset)", "(unset)", "(unset)", {""}},
+        {"", "", "(unset)", "(unset)", "(unset)", "(unset)", {}},
     };
     for (const auto &c : cases) {
         std::string given[] = {c.dirs, c.terminfo, c.home};
