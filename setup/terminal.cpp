@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "messages.h"
@@ -58,7 +60,7 @@ void require_screen_terminal()
         // TRANSLATORS: TERM is the name of an environment variable; keep it.
         fatal_error("\nERROR - No terminal type is set in TERM.\n");
     // The library would put a type holding "/" after the directory's path.
-    if (std::strchr(type, '/') != nullptr)
+    if (std::string_view(type).find('/') != std::string_view::npos)
         // TRANSLATORS: %s is the terminal type that TERM names.
         fatal_error("\nERROR - The terminal type %s is refused: it holds \"/\",\n"
                     "which would lead out of the directories of terminal descriptions.\n",
