@@ -115,9 +115,9 @@ done
 # command line: where a shell with job control started setup, and where
 # setup shares the group of the sh -c that started it.
 for start in job-control sh; do
+  # shellcheck disable=SC2016 # the inner shell expands $0 and $?
   case $start in
     job-control) command=(--job-control "$SETUP_BINARY") ;;
-    # shellcheck disable=SC2016 # the inner shell expands $0 and $?
     sh) command=(sh -c '"$0"; exit $?' "$SETUP_BINARY") ;;
   esac
   for signal in TERM HUP INT QUIT; do
