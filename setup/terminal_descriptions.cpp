@@ -80,8 +80,8 @@ trusted_descriptions_only::~trusted_descriptions_only()
         set_variable(saved.name, saved.value);
 }
 
-std::optional<passed_over_directory> first_refused_directory(
-    const std::vector<passed_over_directory> &passed_over)
+std::optional<passed_over_directory>
+first_refused_directory(const std::vector<passed_over_directory> &passed_over)
 {
     for (const passed_over_directory &directory : passed_over) {
         struct stat status {};

@@ -44,5 +44,5 @@ private:
 // The first directory passed over that is there to be read, and that root
 // may not trust for its owner or its mode: what to name when a type is
 // then found nowhere. None where nothing of note was passed over.
-std::optional<passed_over_directory> first_refused_directory(
-    const std::vector<passed_over_directory> &passed_over);
+std::optional<passed_over_directory>
+first_refused_directory(const std::vector<passed_over_directory> &passed_over);

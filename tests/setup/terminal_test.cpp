@@ -100,7 +100,12 @@ TEST_F(terminal_variables, KeepOnlyDirectoriesRootMayTrustWhileDescriptionsLoad)
          "(unset)",
          "(unset)",
          {shared, shared + "/2", shared, "/usr/share/.terminfo"}},
-        {shared + ":", "(unset)", "/tmp", "(unset)", "(unset)", "(unset)",
+        {shared + ":",
+         "(unset)",
+         "/tmp",
+         "(unset)",
+         "(unset)",
+         "(unset)",
          {shared, "/tmp/.terminfo"}},
         {"", "", "(unset)", "(unset)", "(unset)", "(unset)", {}},
     };
