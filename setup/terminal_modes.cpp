@@ -41,6 +41,10 @@ enum holder : int {
 volatile std::sig_atomic_t terminal_holder = nobody;
 // The tool's process while it holds the terminal, 0 otherwise.
 volatile std::sig_atomic_t tool_process = 0;
+// Set while setup has made the tool's group the terminal's foreground and
+// has not taken it back: the foreground may have moved on since, to a job
+// of a tool that is a shell, but nobody else takes it from the tool.
+volatile std::sig_atomic_t terminal_lent = 0;
 // Set once setup has been continued.
 volatile std::sig_atomic_t continued = 0;
 
@@ -270,14 +274,16 @@ void outlast_tool(int signal)
     }
 }
 
-// The terminal's foreground goes back from the tool's group to setup's,
-// unless someone else (the shell that started setup) has it meanwhile.
-// With SIGTTOU blocked: setup is in the background until then.
+// The terminal's foreground goes back from the tool to setup's group,
+// where setup lent it: not after a stop, when the shell that started
+// setup took it. With SIGTTOU blocked: setup is in the background until
+// then.
 void take_terminal_from_tool()
 {
-    auto child = static_cast<pid_t>(tool_process);
-    if (child > 0 && tcgetpgrp(terminal) == child)
-        tcsetpgrp(terminal, getpgrp());
+    if (terminal_lent == 0)
+        return;
+    tcsetpgrp(terminal, getpgrp());
+    terminal_lent = 0;
 }
 
 // Once setup goes on after a stop, the tool does too, and gets the
@@ -288,8 +294,8 @@ void continue_tool()
     auto child = static_cast<pid_t>(tool_process);
     if (child <= 0)
         return;
-    if (tcgetpgrp(terminal) == getpgrp())
-        tcsetpgrp(terminal, child);
+    if (tcgetpgrp(terminal) == getpgrp() && tcsetpgrp(terminal, child) == 0)
+        terminal_lent = 1;
     kill(-child, SIGCONT);
 }
 
@@ -501,9 +507,10 @@ void stop_with_tool(int signal)
     continue_tool();
 }
 
-void lend_terminal_to_tool(pid_t child)
+void lend_terminal_to_tool(pid_t child, bool foreground)
 {
     tool_process = child;
+    terminal_lent = foreground ? 1 : 0;
     terminal_holder = tool;
 }
 

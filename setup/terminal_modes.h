@@ -30,10 +30,10 @@ sigset_t handled_signals();
 int terminal_to_lend();
 
 // The terminal is the tool's from now on, the tool leading a process group
-// of its own: a signal that would end setup is passed on to that group,
-// and ends setup once the tool has ended. Call with handled_signals
-// blocked.
-void lend_terminal_to_tool(pid_t child);
+// of its own, which is the terminal's foreground if foreground is set: a
+// signal that would end setup is passed on to that group, and ends setup
+// once the tool has ended. Call with handled_signals blocked.
+void lend_terminal_to_tool(pid_t child, bool foreground);
 
 // The tool has stopped by the signal: setup stops too, with its own job,
 // and continues the tool once it is continued. Call with handled_signals

@@ -130,14 +130,15 @@ int spawn_and_wait(char *const arguments[], const sigset_t &menu_mask)
     {
         blocked_signals handing_over(handled_signals());
         spawn_attributes attributes(menu_mask);
-        spawn_actions actions(terminal_to_lend());
+        int terminal = terminal_to_lend();
+        spawn_actions actions(terminal);
         if (attributes.get() == nullptr || actions.get() == nullptr)
             return ENOMEM;
         int error =
             posix_spawn(&child, "/bin/sh", actions.get(), attributes.get(), arguments, environ);
         if (error != 0)
             return error;
-        lend_terminal_to_tool(child);
+        lend_terminal_to_tool(child, terminal >= 0);
     }
     wait_for(child);
     blocked_signals handing_back(handled_signals());
