@@ -45,9 +45,10 @@ tool_catalogue load_tool_catalogue_from(const std::vector<std::string> &director
 {
     tool_catalogue catalogue;
     catalogue_gatherer gatherer(catalogue);
+    path_resolver resolver(trust_policy::root_only);
     for (const std::string &directory : directories) {
         try {
-            walk_directory(directory, walk_place::drop_in, gatherer);
+            walk_directory(resolver, directory, gatherer);
         } catch (const std::bad_alloc &) {
             // The rest of this directory is lost; the next is still read.
         }

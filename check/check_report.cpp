@@ -24,7 +24,6 @@
 #include "drop_in_walk.h"
 #include "message_catalogue.h"
 #include "row_label.h"
-#include "staged_tree.h"
 #include "tool_catalogue.h"
 #include "verdict_text.h"
 
@@ -93,15 +92,25 @@ struct line_origin {
     bool checked = true;
 };
 
-// The program a command names under a staged tree: the whole command or
-// its program part, under root; empty when neither is executable there.
-std::string staged_program(const std::string &root, const std::string &command)
+// Whether path, absolute as installed, names in the tree a regular file
+// that root may run: one with an execute bit. Neither the owner nor the
+// directories on the way are judged, as setup judges none of them.
+bool staged_executable(const path_resolver &tree, const std::string &path)
 {
-    if (root.empty() || command.empty() || command.front() != '/')
+    struct stat status {};
+    return tree.with_policy(trust_policy::none).status_of(path, status) &&
+           S_ISREG(status.st_mode) && (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+}
+
+// The program a command names in a staged tree, as shown: the whole
+// command or its program part; empty when neither is executable there.
+std::string staged_program(const path_resolver &tree, const std::string &command)
+{
+    if (!tree.in_tree() || command.empty() || command.front() != '/')
         return {};
     for (const std::string &candidate : {command, command_program_part(command)})
-        if (!candidate.empty() && staged_executable(root, candidate))
-            return root + candidate;
+        if (!candidate.empty() && staged_executable(tree, candidate))
+            return tree.shown(candidate);
     return {};
 }
 
@@ -133,7 +142,7 @@ public:
 
     void directory_not_read(const std::string &directory, int reason) override;
     void directory_untrusted(const std::string &directory, const directory_judgement &way) override;
-    void file_judged(const walked_file &file) override;
+    bool file_judged(const walked_file &file) override;
     void line_read(const walked_file &file, const description_line &read) override;
     void read_failed(const walked_file &file, int reason) override;
 
@@ -182,7 +191,7 @@ private:
     bool messages_translated_ = messages_are_translated();
     // The checker's own domain is never bound to what a line names.
     tool_name_translator translator_{check_text_domain};
-    direct_translator direct_translator_{options_.root};
+    direct_translator direct_translator_{options_.tree};
     // The accepted lines in gathering order, their names translated unless
     // looked up directly, and where each stands.
     tool_catalogue accepted_;
@@ -250,14 +259,15 @@ void check_reporter::directory_untrusted(const std::string &directory,
     report_untrusted_directory(out_, directory, way);
 }
 
-void check_reporter::file_judged(const walked_file &file)
+bool check_reporter::file_judged(const walked_file &file)
 {
     const struct stat &status = file.judgement.status;
     auto identity = std::make_pair(status.st_dev, status.st_ino);
     skipping_file_ = installed_ && ((status.st_ino != 0 && checked_files_.contains(identity)) ||
                                     replaced_paths_.contains(file.path));
+    // A file checked already is not read again.
     if (skipping_file_)
-        return;
+        return false;
     if (!installed_ && status.st_ino != 0)
         checked_files_.insert(identity);
     if (file.judgement.verdict == file_verdict::passed_over_by_name) {
@@ -266,6 +276,7 @@ void check_reporter::file_judged(const walked_file &file)
         found_fault_ = true;
         report_unread_file(out_, file);
     }
+    return true;
 }
 
 void check_reporter::read_failed(const walked_file &file, int reason)
@@ -297,7 +308,7 @@ void check_reporter::line_read(const walked_file &file, const description_line &
     description_line line = read;
     std::string staged;
     if (line.verdict == line_verdict::accepted || line.verdict == line_verdict::not_executable)
-        staged = staged_program(options_.root, line.entry.command);
+        staged = staged_program(options_.tree, line.entry.command);
     if (!staged.empty())
         line.verdict = line_verdict::accepted;
     if (report_line(line, place.c_str()))
@@ -344,12 +355,12 @@ bool check_reporter::report_line(const description_line &line, const char *place
 void check_reporter::note_where_found(const description_line &line, const std::string &staged,
                                       const char *place)
 {
-    if (options_.root.empty() || line.entry.command.empty() || line.entry.command.front() != '/')
+    if (!options_.tree.in_tree() || line.entry.command.empty() || line.entry.command.front() != '/')
         return;
     if (line.verdict == line_verdict::not_executable)
         // TRANSLATORS: %s is the staged tree, a directory.
         report_at(out_, place, "note: not found in the staged tree %s either",
-                  options_.root.c_str());
+                  options_.tree.shown("/").c_str());
     else if (!staged.empty())
         // TRANSLATORS: %s is the program's path under the staged tree.
         report_at(out_, place, "note: the program %s is found in the staged tree", staged.c_str());
@@ -441,18 +452,17 @@ void check_reporter::check_direct_translation(const tool_entry &entry,
         return;
     }
     if (catalogue.path.empty()) {
-        std::string dir = entry.locale_dir;
-        if (!options_.root.empty() && dir.front() == '/')
-            dir = options_.root + dir;
-        std::string path =
-            dir + "/" + language_part(language) + "/LC_MESSAGES/" + entry.text_domain + ".mo";
+        std::string path = entry.locale_dir + "/" + language_part(language) + "/LC_MESSAGES/" +
+                           entry.text_domain + ".mo";
+        if (entry.locale_dir.front() == '/')
+            path = options_.tree.shown(path);
         if (missing_catalogues_.insert(key).second)
             report_at(out_, place,
                       R"(warning: no catalogue %s: the names of the domain "%s" stay untranslated)",
                       path.c_str(), entry.text_domain.c_str());
         return;
     }
-    if (!options_.root.empty() && noted_catalogues_.insert(key).second) {
+    if (options_.tree.in_tree() && noted_catalogues_.insert(key).second) {
         if (catalogue.in_staged_tree)
             // TRANSLATORS: %s is the path of a catalogue file.
             report_at(out_, place, "note: the catalogue %s is found in the staged tree",
@@ -506,8 +516,8 @@ void check_reporter::report_domains_without_catalogue()
         if (!languages.empty())
             continue;
         std::string dir = entry.locale_dir;
-        if (!options_.root.empty() && dir.front() == '/')
-            dir.insert(0, options_.root);
+        if (dir.front() == '/')
+            dir = options_.tree.shown(dir);
         report_at(out_, place_of(i).c_str(),
                   R"(warning: no catalogue of the domain "%s" in %s for any language: its names )"
                   "stay untranslated",
@@ -616,84 +626,95 @@ void check_reporter::report_menus()
 // How setup judges what lies in directory: as in a drop-in directory only
 // when it is one, found by its real path; elsewhere as it will be once
 // installed there.
-walk_place place_of(const std::string &directory)
+enum class walk_place_kind { drop_in, installed };
+
+walk_place_kind place_of(const std::string &directory)
 {
     std::string real = real_path(directory);
     for (const char *drop_in : drop_in_directories)
         if (!real.empty() && real == real_path(drop_in))
-            return walk_place::drop_in;
-    return walk_place::as_installed;
+            return walk_place_kind::drop_in;
+    return walk_place_kind::installed;
 }
 
-// path as it lies under root: "DIR/etc/quarvel.d" for "/etc/quarvel.d".
-std::string under_root(const std::string &root, const std::string &path)
+// How a file or directory named outside a staged tree is resolved: as
+// setup judges it in a drop-in directory; elsewhere as it will be once
+// installed, which root reads for another user only where no other user
+// could lead it (or the user running quarvel-check reads anyway).
+path_resolver resolver_outside_tree(walk_place_kind kind)
 {
-    if (root.empty())
-        return path;
-    return root + (path.front() == '/' ? "" : "/") + path;
+    if (kind == walk_place_kind::drop_in)
+        return path_resolver(trust_policy::root_only);
+    return path_resolver(geteuid() == 0 ? trust_policy::root_reach : trust_policy::none);
 }
 
 // A file or directory named by the user. A file that leads into a drop-in
 // directory, by a link or through linked directories, is read and judged
 // there, as setup judges it; any other as it will be once installed.
 // Under a staged tree, the path names a file or directory as installed.
-void check_path(const std::string &operand, const std::string &root, check_reporter &reporter)
+void check_path(const std::string &operand, const path_resolver &tree, check_reporter &reporter)
 {
-    std::string path = under_root(root, operand);
     struct stat status;
-    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::string directory = without_trailing_slashes(path);
-        walk_directory(directory, root.empty() ? place_of(directory) : walk_place::staged,
-                       reporter);
+    if (tree.in_tree()) {
+        if (tree.status_of(operand, status) && S_ISDIR(status.st_mode))
+            walk_directory(tree, without_trailing_slashes(operand), reporter);
+        else
+            walk_file(tree, operand, reporter);
         return;
     }
-    if (!root.empty()) {
-        walk_file(path, walk_place::staged, reporter);
+    if (stat(operand.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::string directory = without_trailing_slashes(operand);
+        walk_directory(resolver_outside_tree(place_of(directory)), directory, reporter);
         return;
     }
     std::string real = real_path(operand);
-    if (!real.empty() && place_of(directory_part(real)) == walk_place::drop_in) {
-        walk_file(real, walk_place::drop_in, reporter, operand);
+    if (!real.empty() && place_of(directory_part(real)) == walk_place_kind::drop_in) {
+        walk_file(resolver_outside_tree(walk_place_kind::drop_in), real, reporter, operand);
         return;
     }
     reporter.replaces_installed(real.empty() ? operand.substr(operand.rfind('/') + 1)
                                              : real.substr(real.rfind('/') + 1));
-    walk_file(operand, walk_place::as_installed, reporter);
+    walk_file(resolver_outside_tree(walk_place_kind::installed), operand, reporter);
 }
 
-// Both drop-in directories, under root when it is given.
-void walk_drop_in_directories(const std::string &root, check_reporter &reporter)
+// Both drop-in directories, in the staged tree when there is one.
+void walk_drop_in_directories(const path_resolver &tree, check_reporter &reporter)
 {
-    walk_place place = root.empty() ? walk_place::drop_in : walk_place::staged;
+    path_resolver resolver = tree.in_tree() ? tree : path_resolver(trust_policy::root_only);
     reporter.set_rank(0);
-    walk_directory(under_root(root, drop_in_directories[0]), place, reporter);
+    walk_directory(resolver, drop_in_directories[0], reporter);
     reporter.set_rank(2);
-    walk_directory(under_root(root, drop_in_directories[1]), place, reporter);
+    walk_directory(resolver, drop_in_directories[1], reporter);
 }
 
 }  // namespace
 
+directory_judgement open_staged_tree(const std::string &path, check_options &options)
+{
+    if (without_trailing_slashes(path) == "/")
+        return {};
+    return path_resolver::open_tree(path, trust_policy::staged, options.tree);
+}
+
 int check_description_files(const std::vector<std::string> &paths, const check_options &options,
                             FILE *out)
 {
-    std::string root = without_trailing_slashes(options.root);
     check_options effective = options;
-    effective.root = root == "/" ? "" : root;
     // A staged tree's catalogues are read directly, in the language of the
     // locale in force.
-    if (!effective.root.empty() && effective.languages.empty() && !effective.every_language &&
+    if (effective.tree.in_tree() && effective.languages.empty() && !effective.every_language &&
         messages_are_translated())
         effective.languages.emplace_back(std::setlocale(LC_MESSAGES, nullptr));
     check_reporter reporter(effective, out);
     if (paths.empty())
-        walk_drop_in_directories(effective.root, reporter);
+        walk_drop_in_directories(effective.tree, reporter);
     reporter.set_missing_is_fault(true);
     reporter.set_rank(1);
     for (const std::string &path : paths)
-        check_path(path, effective.root, reporter);
+        check_path(path, effective.tree, reporter);
     if (options.with_installed && !paths.empty()) {
         reporter.begin_installed();
-        walk_drop_in_directories(effective.root, reporter);
+        walk_drop_in_directories(effective.tree, reporter);
         reporter.end_installed();
     }
     reporter.report_menus();

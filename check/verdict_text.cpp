@@ -178,6 +178,21 @@ void report_name_mark(FILE *out, const walked_file &file)
 // Names the directory that failed, as reached with links resolved.
 void report_untrusted_directory(FILE *out, const std::string &place, const directory_judgement &way)
 {
+    // Root reading a file for another user: what that user could lead it
+    // to is not quoted.
+    if (way.policy == trust_policy::root_reach) {
+        if (way.verdict == directory_verdict::not_owned_by_root)
+            report_at(out, place.c_str(),
+                      "not read: the way to it passes %s, which user ID %u owns: root quotes "
+                      "nothing of it",
+                      way.failed_path.c_str(), way.owner);
+        else
+            report_at(out, place.c_str(),
+                      "not read: the way to it passes %s, whose mode %04o lets group or others "
+                      "change it: root quotes nothing of it",
+                      way.failed_path.c_str(), way.mode);
+        return;
+    }
     if (way.verdict == directory_verdict::not_owned_by_root)
         report_at(out, place.c_str(),
                   "passed over: the directory %s is owned by user ID %u, not by root",
@@ -226,6 +241,11 @@ void report_unread_file(FILE *out, const walked_file &file)
         break;
     case file_verdict::replaced_while_opened:
         report_at(out, place, "passed over: replaced while it was opened");
+        break;
+    case file_verdict::too_large:
+        // TRANSLATORS: %zu is the largest size setup reads, in bytes.
+        report_at(out, place, "passed over: larger than %zu bytes",
+                  static_cast<std::size_t>(most_description_bytes));
         break;
     case file_verdict::untrusted_directory:
         report_untrusted_directory(out, file.path, file.judgement.directory);

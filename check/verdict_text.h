@@ -7,7 +7,7 @@
 #include "description_file.h"
 #include "drop_in_walk.h"
 #include "message_catalogue.h"
-#include "trusted_path.h"
+#include "path_resolver.h"
 
 // Where a line stands: FILE:LINE, and the column of a later piece of a
 // long line, which starts a line of its own for setup.
