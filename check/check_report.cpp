@@ -402,7 +402,11 @@ std::string check_reporter::place_of(std::size_t accepted) const
 void check_reporter::check_translation(const tool_entry &entry, const std::string &translated,
                                        const char *place)
 {
-    if (!messages_translated_ || translated != entry.name || entry.text_domain == check_text_domain)
+    // gettext reads catalogues in every locale but C and POSIX (C.UTF-8
+    // too, for itself and for LANGUAGE): one that root may not trust is
+    // said wherever it would be read.
+    if (!catalogues_may_be_read() || translated != entry.name ||
+        entry.text_domain == check_text_domain)
         return;
     auto domain_place = std::make_tuple(entry.text_domain, entry.locale_dir, std::string());
     // Each domain and directory is judged once: reading its catalogues
@@ -419,6 +423,9 @@ void check_reporter::check_translation(const tool_entry &entry, const std::strin
         }
         usable_catalogues_.insert(domain_place);
     }
+    // In C and C.UTF-8 the names are expected as written.
+    if (!messages_translated_)
+        return;
     std::string catalogue = find_message_catalogue(entry.locale_dir, entry.text_domain);
     if (!catalogue.empty())
         // TRANSLATORS: the tool's name, then the path of the catalogue file.

@@ -118,6 +118,10 @@ void refuse_locale(const char *name)
 // codeset that does not is refused as a mistyped locale.
 void take_locale_option(const std::string &value, check_options &options)
 {
+    // Empty: the environment exactly as setup sees it, LANGUAGE included,
+    // which start-up took already.
+    if (value.empty())
+        return;
     bool is_list = value == "all" || value.find(',') != std::string::npos;
     if (!is_list && use_locale(value.c_str())) {
         bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
@@ -160,6 +164,11 @@ int main(int argc, char **argv)
     select_message_locale();
     bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
     textdomain(check_text_domain);
+
+    // The option parser names the program by argv[0]: every message
+    // names it one way, however it was called.
+    if (argc > 0)
+        argv[0] = const_cast<char *>(program_name);
 
     const char *locale_name = nullptr;
     const char *root = nullptr;

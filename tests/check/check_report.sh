@@ -295,11 +295,15 @@ quarvel-check (quarvel) $version
 EOF
 done
 
-# The option parser names the program as it was called.
-as_named() { (exec -a quarvel-check "$check" "$@"); }
+# The option parser names the program one way, however it was called.
+as_named() { (exec -a ./check/quarvel-check "$check" "$@"); }
 into_full_disk() { "$check" "$@" > /dev/full; }
 hint="Try 'quarvel-check --help' for more information."
 expect_run "unknown option" 2 as_named --bogus <<EOF
+quarvel-check: unrecognized option '--bogus'
+$hint
+EOF
+expect_run "unknown option, by its path" 2 "$check" --bogus <<EOF
 quarvel-check: unrecognized option '--bogus'
 $hint
 EOF
