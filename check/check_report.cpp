@@ -151,8 +151,7 @@ public:
     void report_menus();
 
 private:
-    // Returns whether the line's verdict is a fault.
-    bool report_line(const description_line &line, const char *place);
+    void report_line(const description_line &line, const char *place);
     void note_where_found(const description_line &line, const std::string &staged,
                           const char *place);
     void keep_accepted(const walked_file &file, const description_line &line, const char *place);
@@ -166,23 +165,17 @@ private:
     void check_direct_translation(const tool_entry &entry, const found_catalogue &catalogue,
                                   const std::string &language, const char *place);
     void report_menu(const tool_catalogue &names, const char *locale);
-    void report_repeated_names(const tool_catalogue &names,
-                               const std::vector<std::size_t> &rows) const;
+    void report_repeated_names(const tool_catalogue &names, const std::vector<std::size_t> &rows);
     // Whether what concerns the accepted lines i and j is reported.
     bool touches_checked(std::size_t i, std::size_t j) const;
 
     const check_options &options_;
-    FILE *out_;
-    FILE *report_;
-    open_file sink_;
+    // Every finding goes there, and is counted there.
+    report_sink out_;
     bool missing_is_fault_ = false;
-    bool found_fault_ = false;
     int rank_ = 1;
     bool installed_ = false;
     bool skipping_file_ = false;
-    bool fault_before_installed_ = false;
-    unsigned long warnings_before_installed_ = 0;
-    unsigned long installed_warnings_ = 0;
     // The files checked, by device and inode, and the installed paths that
     // files checked will take the place of.
     std::set<std::pair<dev_t, ino_t>> checked_files_;
@@ -207,29 +200,21 @@ private:
 };
 
 check_reporter::check_reporter(const check_options &options, FILE *out)
-    : options_(options), out_(out), report_(out)
+    : options_(options), out_(out)
 {
 }
 
 void check_reporter::begin_installed()
 {
-    if (!sink_)
-        sink_.reset(std::fopen("/dev/null", "w"));
-    if (!sink_)
-        throw std::runtime_error(system_message(errno));
-    out_ = sink_.get();
+    out_.set_quiet(true);
     installed_ = true;
     missing_is_fault_ = false;
-    fault_before_installed_ = found_fault_;
-    warnings_before_installed_ = warnings_reported();
 }
 
 void check_reporter::end_installed()
 {
-    out_ = report_;
+    out_.set_quiet(false);
     installed_ = false;
-    found_fault_ = fault_before_installed_;
-    installed_warnings_ += warnings_reported() - warnings_before_installed_;
 }
 
 void check_reporter::replaces_installed(const std::string &name)
@@ -239,23 +224,22 @@ void check_reporter::replaces_installed(const std::string &name)
 
 bool check_reporter::found_fault() const
 {
-    return found_fault_ || (options_.strict && warnings_reported() > installed_warnings_);
+    return out_.faults() > 0 || (options_.strict && out_.warnings() > 0);
 }
 
 void check_reporter::directory_not_read(const std::string &directory, int reason)
 {
-    if (reason != ENOENT || missing_is_fault_)
-        found_fault_ = true;
+    finding_kind kind =
+        reason != ENOENT || missing_is_fault_ ? finding_kind::fault : finding_kind::note;
     // TRANSLATORS: each line of the report begins with its place and a verdict
     // (accepted, ignored, passed over, warning, ...) before a colon; "setup"
     // is the name of the program, keep it. %s is the system's reason.
-    report_at(out_, directory.c_str(), "directory not read: %s", system_message(reason));
+    report_at(out_, directory.c_str(), kind, "directory not read: %s", system_message(reason));
 }
 
 void check_reporter::directory_untrusted(const std::string &directory,
                                          const directory_judgement &way)
 {
-    found_fault_ = true;
     report_untrusted_directory(out_, directory, way);
 }
 
@@ -273,7 +257,6 @@ bool check_reporter::file_judged(const walked_file &file)
     if (file.judgement.verdict == file_verdict::passed_over_by_name) {
         report_name_mark(out_, file);
     } else if (file.judgement.verdict != file_verdict::readable) {
-        found_fault_ = true;
         report_unread_file(out_, file);
     }
     return true;
@@ -283,9 +266,8 @@ void check_reporter::read_failed(const walked_file &file, int reason)
 {
     if (skipping_file_)
         return;
-    found_fault_ = true;
-    report_at(out_, file.path.c_str(), "read error: %s: setup reads no further",
-              system_message(reason));
+    report_at(out_, file.path.c_str(), finding_kind::fault,
+              "read error: %s: setup reads no further", system_message(reason));
 }
 
 void check_reporter::line_read(const walked_file &file, const description_line &read)
@@ -298,7 +280,7 @@ void check_reporter::line_read(const walked_file &file, const description_line &
         throw std::bad_alloc();
     std::string place = line_place(file.path, read.number, read.piece_index);
     if (read.piece_index > 0)
-        report_counted_at(out_, place.c_str(),
+        report_counted_at(out_, place.c_str(), finding_kind::warning,
                           "warning: the line goes on past %zu byte: setup reads this piece as a "
                           "line of its own",
                           "warning: the line goes on past %zu bytes: setup reads this piece as "
@@ -311,43 +293,43 @@ void check_reporter::line_read(const walked_file &file, const description_line &
         staged = staged_program(options_.tree, line.entry.command);
     if (!staged.empty())
         line.verdict = line_verdict::accepted;
-    if (report_line(line, place.c_str()))
-        found_fault_ = true;
+    report_line(line, place.c_str());
     if (line.verdict == line_verdict::accepted || line.verdict == line_verdict::not_executable)
         note_where_found(line, staged, place.c_str());
     if (line.verdict == line_verdict::accepted)
         keep_accepted(file, line, place.c_str());
 }
 
-bool check_reporter::report_line(const description_line &line, const char *place)
+void check_reporter::report_line(const description_line &line, const char *place)
 {
     const std::string &command = line.entry.command;
     switch (line.verdict) {
     case line_verdict::accepted:
         report_accepted(out_, line, place);
-        return false;
+        break;
     case line_verdict::no_field:
         if (options_.verbose)
-            report_at(out_, place, R"(ignored: no field (empty, a comment or only "|"))");
-        return false;
+            report_at(out_, place, finding_kind::note,
+                      R"(ignored: no field (empty, a comment or only "|"))");
+        return;
     case line_verdict::blank_in_front:
         // An indented comment leaves a field of blanks and nothing else.
         if (line.field_count == 1 && only_blanks_and_tabs(command)) {
             if (options_.verbose)
-                report_at(out_, place, "ignored: only blanks and tabs, no command");
-            return false;
+                report_at(out_, place, finding_kind::note,
+                          "ignored: only blanks and tabs, no command");
+            return;
         }
-        report_at(out_, place, R"(ignored: the command "%s" begins with a blank or tab)",
-                  command.c_str());
-        return true;
+        report_at(out_, place, finding_kind::fault,
+                  R"(ignored: the command "%s" begins with a blank or tab)", command.c_str());
+        return;
     case line_verdict::not_executable:
         report_not_executable(out_, command, place);
-        return true;
+        return;
     case line_verdict::rest_of_cut_line:
     case line_verdict::not_held:
         break;
     }
-    return false;
 }
 
 // For a staged tree, where the program of a command was found, or that it
@@ -359,15 +341,17 @@ void check_reporter::note_where_found(const description_line &line, const std::s
         return;
     if (line.verdict == line_verdict::not_executable)
         // TRANSLATORS: %s is the staged tree, a directory.
-        report_at(out_, place, "note: not found in the staged tree %s either",
+        report_at(out_, place, finding_kind::note, "note: not found in the staged tree %s either",
                   options_.tree.shown("/").c_str());
     else if (!staged.empty())
         // TRANSLATORS: %s is the program's path under the staged tree.
-        report_at(out_, place, "note: the program %s is found in the staged tree", staged.c_str());
+        report_at(out_, place, finding_kind::note,
+                  "note: the program %s is found in the staged tree", staged.c_str());
     else
         // TRANSLATORS: %s is the program's path; the running system is the one
         // quarvel-check runs on, as against the staged tree of a package.
-        report_at(out_, place, "note: the program %s is found on the running system",
+        report_at(out_, place, finding_kind::note,
+                  "note: the program %s is found on the running system",
                   system_program(line.entry.command).c_str());
 }
 
@@ -429,10 +413,10 @@ void check_reporter::check_translation(const tool_entry &entry, const std::strin
     std::string catalogue = find_message_catalogue(entry.locale_dir, entry.text_domain);
     if (!catalogue.empty())
         // TRANSLATORS: the tool's name, then the path of the catalogue file.
-        report_at(out_, place, R"(warning: "%s" is not translated by %s)", entry.name.c_str(),
-                  catalogue.c_str());
+        report_at(out_, place, finding_kind::warning, R"(warning: "%s" is not translated by %s)",
+                  entry.name.c_str(), catalogue.c_str());
     else if (missing_catalogues_.insert(domain_place).second)
-        report_at(out_, place,
+        report_at(out_, place, finding_kind::warning,
                   R"(warning: no catalogue %s: the names of the domain "%s" stay untranslated)",
                   language_catalogue_path(entry.locale_dir, entry.text_domain).c_str(),
                   entry.text_domain.c_str());
@@ -464,7 +448,7 @@ void check_reporter::check_direct_translation(const tool_entry &entry,
         if (entry.locale_dir.front() == '/')
             path = options_.tree.shown(path);
         if (missing_catalogues_.insert(key).second)
-            report_at(out_, place,
+            report_at(out_, place, finding_kind::warning,
                       R"(warning: no catalogue %s: the names of the domain "%s" stay untranslated)",
                       path.c_str(), entry.text_domain.c_str());
         return;
@@ -472,15 +456,16 @@ void check_reporter::check_direct_translation(const tool_entry &entry,
     if (options_.tree.in_tree() && noted_catalogues_.insert(key).second) {
         if (catalogue.in_staged_tree)
             // TRANSLATORS: %s is the path of a catalogue file.
-            report_at(out_, place, "note: the catalogue %s is found in the staged tree",
-                      catalogue.path.c_str());
+            report_at(out_, place, finding_kind::note,
+                      "note: the catalogue %s is found in the staged tree", catalogue.path.c_str());
         else
-            report_at(out_, place, "note: the catalogue %s is found on the running system",
+            report_at(out_, place, finding_kind::note,
+                      "note: the catalogue %s is found on the running system",
                       catalogue.path.c_str());
     }
     if (!direct_translator::translate(catalogue, entry.name))
-        report_at(out_, place, R"(warning: "%s" is not translated by %s)", entry.name.c_str(),
-                  catalogue.path.c_str());
+        report_at(out_, place, finding_kind::warning, R"(warning: "%s" is not translated by %s)",
+                  entry.name.c_str(), catalogue.path.c_str());
 }
 
 // The accepted lines in the order setup will gather them once the files
@@ -525,7 +510,7 @@ void check_reporter::report_domains_without_catalogue()
         std::string dir = entry.locale_dir;
         if (dir.front() == '/')
             dir = options_.tree.shown(dir);
-        report_at(out_, place_of(i).c_str(),
+        report_at(out_, place_of(i).c_str(), finding_kind::warning,
                   R"(warning: no catalogue of the domain "%s" in %s for any language: its names )"
                   "stay untranslated",
                   entry.text_domain.c_str(), dir.c_str());
@@ -573,7 +558,7 @@ bool check_reporter::touches_checked(std::size_t i, std::size_t j) const
 // Each accepted line that the menu leaves out, with the line whose entry
 // stays under the same name.
 void check_reporter::report_repeated_names(const tool_catalogue &names,
-                                           const std::vector<std::size_t> &rows) const
+                                           const std::vector<std::size_t> &rows)
 {
     std::vector<bool> shown(names.size());
     std::unordered_map<std::string_view, std::size_t> origin_of_name;
@@ -586,7 +571,7 @@ void check_reporter::report_repeated_names(const tool_catalogue &names,
             continue;
         auto kept = origin_of_name.find(names[i].name);
         if (kept != origin_of_name.end() && touches_checked(i, kept->second))
-            report_at(out_, place_of(i).c_str(),
+            report_at(out_, place_of(i).c_str(), finding_kind::warning,
                       // TRANSLATORS: the repeated name, then the place FILE:LINE of the line
                       // whose tool the menu keeps.
                       R"(warning: not shown: the name "%s" is also that of %s, which stays)",

@@ -14,14 +14,6 @@
 
 namespace {
 
-unsigned long warning_count = 0;
-
-void count_if_warning(const char *english_format)
-{
-    if (std::strncmp(english_format, "warning:", 8) == 0)
-        ++warning_count;
-}
-
 const char *translated(const char *english)
 {
     const char *translation = dcgettext(check_text_domain, english, LC_MESSAGES);
@@ -94,16 +86,6 @@ const char *translated_counted(const char *english_singular, const char *english
     return usable ? translation : english;
 }
 
-// PLACE: and the message filled in, escaped, on one line.
-void write_report_line(FILE *out, const char *place, const char *format, va_list arguments)
-{
-    std::string text = place;
-    text += ": ";
-    text += formatted(format, arguments);
-    std::fputs(escaped_text(text).c_str(), out);
-    std::fputc('\n', out);
-}
-
 }  // namespace
 
 std::string escaped_text(std::string_view text)
@@ -137,9 +119,26 @@ std::string escaped_text(std::string_view text)
     return out;
 }
 
-unsigned long warnings_reported()
+void report_sink::report(const char *place, finding_kind kind, const std::string &text)
 {
-    return warning_count;
+    if (quiet_)
+        return;
+    if (kind == finding_kind::fault)
+        ++faults_;
+    else if (kind == finding_kind::warning)
+        ++warnings_;
+    std::string line = place;
+    line += ": ";
+    line += text;
+    print(line);
+}
+
+void report_sink::print(const std::string &text)
+{
+    if (quiet_)
+        return;
+    std::fputs(escaped_text(text).c_str(), out_);
+    std::fputc('\n', out_);
 }
 
 const char *system_message(int errnum)
@@ -162,34 +161,35 @@ void print_translated(FILE *out, const char *english_format, ...)
 }
 
 // NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
-void print_report_line(FILE *out, const char *english_format, ...)
+void print_report_line(report_sink &sink, const char *english_format, ...)
 {
     va_list arguments;
     va_start(arguments, english_format);
     std::string text = formatted(translated(english_format), arguments);
     va_end(arguments);
-    std::fputs(escaped_text(text).c_str(), out);
-    std::fputc('\n', out);
+    sink.print(text);
 }
 
 // NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
-void report_at(FILE *out, const char *place, const char *english_format, ...)
+void report_at(report_sink &sink, const char *place, finding_kind kind, const char *english_format,
+               ...)
 {
     va_list arguments;
     va_start(arguments, english_format);
-    count_if_warning(english_format);
-    write_report_line(out, place, translated(english_format), arguments);
+    std::string text = formatted(translated(english_format), arguments);
     va_end(arguments);
+    sink.report(place, kind, text);
 }
 
 // NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
-void report_counted_at(FILE *out, const char *place, const char *english_singular,
-                       const char *english_plural, unsigned long count, ...)
+void report_counted_at(report_sink &sink, const char *place, finding_kind kind,
+                       const char *english_singular, const char *english_plural,
+                       unsigned long count, ...)
 {
     va_list arguments;
     va_start(arguments, count);
-    count_if_warning(english_singular);
-    write_report_line(out, place, translated_counted(english_singular, english_plural, count),
-                      arguments);
+    std::string text =
+        formatted(translated_counted(english_singular, english_plural, count), arguments);
     va_end(arguments);
+    sink.report(place, kind, text);
 }
