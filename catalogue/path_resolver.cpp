@@ -346,20 +346,27 @@ directory_judgement path_resolver::open_directory(const std::string &path,
     return judgement;
 }
 
-directory_judgement path_resolver::resolve_entry(const std::string &path,
-                                                 resolved_entry &entry) const
+// Walks path from where walk stands to its last component, into entry.
+directory_judgement walk_to_entry(path_walk &walk, directory_judgement judgement,
+                                  const std::string &path, resolved_entry &entry)
 {
-    path_walk walk(*this);
-    directory_judgement judgement = walk.start_for(path);
     std::string last;
     if (is_trusted(judgement))
         judgement = walk.walk(path, true, last);
     if (!is_trusted(judgement))
         return judgement;
-    entry.parent_path = shown(walk.position().path);
+    entry.parent_path = walk.shown(walk.position().path);
     entry.parent = std::move(walk.position());
     entry.name = last;
     return judgement;
+}
+
+directory_judgement path_resolver::resolve_entry(const std::string &path,
+                                                 resolved_entry &entry) const
+{
+    path_walk walk(*this);
+    directory_judgement judgement = walk.start_for(path);
+    return walk_to_entry(walk, judgement, path, entry);
 }
 
 directory_judgement path_resolver::resolve_entry(const walk_position &from, const std::string &path,
@@ -371,15 +378,7 @@ directory_judgement path_resolver::resolve_entry(const walk_position &from, cons
         judgement = walk.start_for(path);
     else
         walk.start_at(from);
-    std::string last;
-    if (is_trusted(judgement))
-        judgement = walk.walk(path, true, last);
-    if (!is_trusted(judgement))
-        return judgement;
-    entry.parent_path = shown(walk.position().path);
-    entry.parent = std::move(walk.position());
-    entry.name = last;
-    return judgement;
+    return walk_to_entry(walk, judgement, path, entry);
 }
 
 directory_judgement path_resolver::judge_last(const resolved_entry &entry,
