@@ -590,12 +590,13 @@ void check_reporter::report_menu(const tool_catalogue &names, const char *locale
     report_repeated_names(names, rows);
 
     print_report_line(out_, "menu in the locale %s:", locale);
-    char label[row_label_size];
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        format_row_label(names[rows[row]].name.c_str(), label);
+        // The row's text in the report's own notation, as the sink escapes
+        // it, not in the screen's.
+        std::string label = row_text(names[rows[row]].name.c_str());
         // TRANSLATORS: the row's number from 1, its text between double quotes
         // as the menu shows it, and the place FILE:LINE of its line.
-        print_report_line(out_, "row %zu: \"%s\" from %s", row + 1, label,
+        print_report_line(out_, "row %zu: \"%s\" from %s", row + 1, label.c_str(),
                           place_of(rows[row]).c_str());
     }
 }
