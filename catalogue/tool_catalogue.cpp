@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstring>
 #include <new>
+#include <numeric>
 
 #include "drop_in_walk.h"
 #include "message_catalogue.h"
@@ -95,25 +96,6 @@ void translate_tool_names(tool_catalogue &catalogue)
     }
 }
 
-// A stable sort keeps gathering order among entries that compare equal (one
-// file name in both directories), so the one from the first directory wins.
-void sort_entries(tool_catalogue &catalogue)
-{
-    std::stable_sort(catalogue.begin(), catalogue.end(),
-                     [](const tool_entry &first, const tool_entry &second) {
-                         return compare_tool_entries(first, second) < 0;
-                     });
-}
-
-// Keeps the first entry of every run of byte-equal names, in one pass.
-void remove_repeats(tool_catalogue &catalogue)
-{
-    auto repeats = std::unique(
-        catalogue.begin(), catalogue.end(),
-        [](const tool_entry &kept, const tool_entry &next) { return kept.name == next.name; });
-    catalogue.erase(repeats, catalogue.end());
-}
-
 }  // namespace
 
 int compare_tool_entries(const tool_entry &first, const tool_entry &second)
@@ -122,10 +104,32 @@ int compare_tool_entries(const tool_entry &first, const tool_entry &second)
     return order != 0 ? order : std::strcoll(first.file_name.c_str(), second.file_name.c_str());
 }
 
+// A stable sort keeps gathering order among entries that compare equal (one
+// file name in both directories), so the one from the first directory wins;
+// of each run of byte-equal names the first is kept, in one pass. Made on
+// positions, so that nothing is copied.
+std::vector<std::size_t> menu_order(const tool_catalogue &catalogue)
+{
+    std::vector<std::size_t> rows(catalogue.size());
+    std::iota(rows.begin(), rows.end(), std::size_t{0});
+    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t first, std::size_t second) {
+        return compare_tool_entries(catalogue[first], catalogue[second]) < 0;
+    });
+    auto repeats = std::unique(rows.begin(), rows.end(), [&](std::size_t kept, std::size_t next) {
+        return catalogue[kept].name == catalogue[next].name;
+    });
+    rows.erase(repeats, rows.end());
+    return rows;
+}
+
 void order_tool_catalogue(tool_catalogue &catalogue)
 {
-    sort_entries(catalogue);
-    remove_repeats(catalogue);
+    std::vector<std::size_t> rows = menu_order(catalogue);
+    tool_catalogue ordered;
+    ordered.reserve(rows.size());
+    for (std::size_t row : rows)
+        ordered.push_back(std::move(catalogue[row]));
+    catalogue = std::move(ordered);
 }
 
 void prepare_tool_catalogue(tool_catalogue &catalogue)

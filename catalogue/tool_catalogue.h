@@ -51,8 +51,12 @@ private:
     // Whether root may trust the catalogues of each domain and directory.
     std::map<std::pair<std::string, std::string>, bool> usable_;
 };
-// Sorts by compare_tool_entries and drops each entry whose name equals
-// the one before.
+// The positions of the entries that the menu shows, in its order: sorted
+// by compare_tool_entries, and of entries whose names are equal byte for
+// byte only the first.
+std::vector<std::size_t> menu_order(const tool_catalogue &catalogue);
+
+// Puts the catalogue in menu_order, dropping the entries it leaves out.
 void order_tool_catalogue(tool_catalogue &catalogue);
 
 // Orders by name, then by file name, both under the locale's collation;

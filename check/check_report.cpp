@@ -60,24 +60,6 @@ bool only_blanks_and_tabs(const std::string &text)
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
-// The rows of the menu as positions in names, in menu order: setup's
-// ordering (a stable sort by compare_tool_entries, of each run of equal
-// names the first kept) made on positions, so that the lines are not
-// copied.
-std::vector<std::size_t> menu_rows(const tool_catalogue &names)
-{
-    std::vector<std::size_t> rows(names.size());
-    std::iota(rows.begin(), rows.end(), std::size_t{0});
-    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t first, std::size_t second) {
-        return compare_tool_entries(names[first], names[second]) < 0;
-    });
-    auto repeats = std::unique(rows.begin(), rows.end(), [&](std::size_t kept, std::size_t next) {
-        return names[kept].name == names[next].name;
-    });
-    rows.erase(repeats, rows.end());
-    return rows;
-}
-
 // Where an accepted line comes from, and how it ranks in gathering order.
 struct line_origin {
     // The file, as a position in the paths of the files read, and the line.
@@ -586,7 +568,7 @@ void check_reporter::report_menu(const tool_catalogue &names, const char *locale
         print_report_line(out_, "menu in the locale %s: empty", locale);
         return;
     }
-    std::vector<std::size_t> rows = menu_rows(names);
+    std::vector<std::size_t> rows = menu_order(names);
     report_repeated_names(names, rows);
 
     print_report_line(out_, "menu in the locale %s:", locale);
