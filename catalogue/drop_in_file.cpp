@@ -100,7 +100,7 @@ file_judgement open_looked_at(const resolved_entry &entry, const struct stat &lo
 {
     // O_NONBLOCK: should a FIFO be put in the file's place, opening it
     // must not wait for a writer.
-    unique_fd fd(openat(entry.parent_fd(), entry.name.c_str(),
+    unique_fd fd(openat(fd_of(entry.parent), entry.name.c_str(),
                         O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
     if (!fd)
         return cannot_open(errno);
@@ -131,7 +131,7 @@ file_judgement judge_entry(const path_resolver &resolver, const resolved_entry &
                            long long most_bytes, open_file &file)
 {
     // O_PATH opens nothing: no device, FIFO or terminal sees it.
-    unique_fd look(openat(entry.parent_fd(), entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    unique_fd look(openat(fd_of(entry.parent), entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!look)
         return cannot_open(errno);
     struct stat status;

@@ -216,7 +216,7 @@ directory_judgement path_walk::go_up()
     }
     if (!from_working_directory_)
         return {};
-    unique_fd up(openat(position_.fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    unique_fd up(openat(fd_of(position_), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!up)
         return refused(parent_of(position_.path), errno);
     position_.levels.front().directory = std::make_shared<const unique_fd>(std::move(up));
@@ -250,7 +250,7 @@ directory_judgement path_walk::step(const std::string &name, std::vector<std::st
     if (name == "..")
         return go_up();
     std::string path = joined(position_.path, name);
-    unique_fd next(openat(position_.fd(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    unique_fd next(openat(fd_of(position_), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!next)
         return refused(shown(path), errno);
     struct stat status;
@@ -276,7 +276,7 @@ directory_judgement path_walk::walk(const std::string &path, bool stop_before_la
         if (stop_before_last && pending.empty() && name != "." && name != "..") {
             struct stat status;
             bool is_link =
-                fstatat(position_.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                fstatat(fd_of(position_), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
                 S_ISLNK(status.st_mode);
             if (!is_link) {
                 last = name;
@@ -338,7 +338,7 @@ directory_judgement path_resolver::open_directory(const std::string &path,
         return judgement;
     // A descriptor opened with O_PATH cannot list; the directory's own "."
     // is the directory judged.
-    unique_fd listing(openat(walk.position().fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    unique_fd listing(openat(fd_of(walk.position()), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!listing)
         return refused(shown(walk.position().path), errno);
     directory.listing = std::move(listing);
@@ -401,7 +401,7 @@ bool status_of_entry(const directory_judgement &judgement, const resolved_entry 
         errno = judgement.verdict == directory_verdict::cannot_open ? judgement.error : EACCES;
         return false;
     }
-    if (fstatat(entry.parent_fd(), entry.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (fstatat(fd_of(entry.parent), entry.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (S_ISLNK(status.st_mode)) {
         errno = ELOOP;  // a link put in place while resolving

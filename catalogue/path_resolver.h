@@ -69,9 +69,13 @@ struct walk_position {
     };
     std::vector<level> levels;
     std::string path;  // of the current directory, as reached, links resolved
-
-    int fd() const { return levels.back().directory->get(); }
 };
+
+// The descriptor of the directory where the position stands.
+inline int fd_of(const walk_position &position)
+{
+    return position.levels.back().directory->get();
+}
 
 // A path resolved to the directory that holds its last component, and that
 // component's name: never a symbolic link, unless one was put there while
@@ -80,7 +84,6 @@ struct resolved_entry {
     walk_position parent;
     std::string parent_path;  // as shown
     std::string name;
-    int parent_fd() const { return parent.fd(); }
 };
 
 // A directory opened for listing, and where it stands for its entries.
