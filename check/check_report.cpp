@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "check_text.h"
+#include "report_sink.h"
 #include "direct_translation.h"
 #include "drop_in_walk.h"
 #include "message_catalogue.h"
@@ -182,7 +183,7 @@ private:
 };
 
 check_reporter::check_reporter(const check_options &options, FILE *out)
-    : options_(options), out_(out)
+    : options_(options), out_(out, options.verbose)
 {
 }
 
@@ -206,7 +207,7 @@ void check_reporter::replaces_installed(const std::string &name)
 
 bool check_reporter::found_fault() const
 {
-    return out_.faults() > 0 || (options_.strict && out_.warnings() > 0);
+    return out_.failed(options_.strict);
 }
 
 void check_reporter::directory_not_read(const std::string &directory, int reason)
@@ -290,16 +291,12 @@ void check_reporter::report_line(const description_line &line, const char *place
         report_accepted(out_, line, place);
         break;
     case line_verdict::no_field:
-        if (options_.verbose)
-            report_at(out_, place, finding_kind::note,
-                      R"(ignored: no field (empty, a comment or only "|"))");
+        report_detail_at(out_, place, R"(ignored: no field (empty, a comment or only "|"))");
         return;
     case line_verdict::blank_in_front:
         // An indented comment leaves a field of blanks and nothing else.
         if (line.field_count == 1 && only_blanks_and_tabs(command)) {
-            if (options_.verbose)
-                report_at(out_, place, finding_kind::note,
-                          "ignored: only blanks and tabs, no command");
+            report_detail_at(out_, place, "ignored: only blanks and tabs, no command");
             return;
         }
         report_at(out_, place, finding_kind::fault,

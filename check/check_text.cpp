@@ -119,28 +119,6 @@ std::string escaped_text(std::string_view text)
     return out;
 }
 
-void report_sink::report(const char *place, finding_kind kind, const std::string &text)
-{
-    if (quiet_)
-        return;
-    if (kind == finding_kind::fault)
-        ++faults_;
-    else if (kind == finding_kind::warning)
-        ++warnings_;
-    std::string line = place;
-    line += ": ";
-    line += text;
-    print(line);
-}
-
-void report_sink::print(const std::string &text)
-{
-    if (quiet_)
-        return;
-    std::fputs(escaped_text(text).c_str(), out_);
-    std::fputc('\n', out_);
-}
-
 const char *system_message(int errnum)
 {
     // A loaded catalogue has a header, the translation of "".
@@ -160,36 +138,13 @@ void print_translated(FILE *out, const char *english_format, ...)
     va_end(arguments);
 }
 
-// NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
-void print_report_line(report_sink &sink, const char *english_format, ...)
+std::string translated_text(const char *english_format, va_list arguments)
 {
-    va_list arguments;
-    va_start(arguments, english_format);
-    std::string text = formatted(translated(english_format), arguments);
-    va_end(arguments);
-    sink.print(text);
+    return formatted(translated(english_format), arguments);
 }
 
-// NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
-void report_at(report_sink &sink, const char *place, finding_kind kind, const char *english_format,
-               ...)
+std::string translated_counted_text(const char *english_singular, const char *english_plural,
+                                    unsigned long count, va_list arguments)
 {
-    va_list arguments;
-    va_start(arguments, english_format);
-    std::string text = formatted(translated(english_format), arguments);
-    va_end(arguments);
-    sink.report(place, kind, text);
-}
-
-// NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
-void report_counted_at(report_sink &sink, const char *place, finding_kind kind,
-                       const char *english_singular, const char *english_plural,
-                       unsigned long count, ...)
-{
-    va_list arguments;
-    va_start(arguments, count);
-    std::string text =
-        formatted(translated_counted(english_singular, english_plural, count), arguments);
-    va_end(arguments);
-    sink.report(place, kind, text);
+    return formatted(translated_counted(english_singular, english_plural, count), arguments);
 }

@@ -2,6 +2,7 @@
 // written so that nothing they quote can drive the terminal.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -25,51 +26,15 @@ std::string escaped_text(std::string_view text);
 void print_translated(FILE *out, const char *english_format, ...)
     __attribute__((format(printf, 2, 3)));
 
-// What a finding of the report is: a fault sets the exit status, a warning
-// does under --strict, a note never.
-enum class finding_kind { fault, warning, note };
-
-// Where every line of the report goes: it escapes each as escaped_text
-// does and writes it on one line, counts the faults and warnings, and
-// drops, uncounted, the findings of files read only for the menu.
-class report_sink {
-public:
-    explicit report_sink(FILE *out) : out_(out) {}
-
-    // While quiet, findings are neither written nor counted.
-    void set_quiet(bool quiet) { quiet_ = quiet; }
-    // A finding: its place, its kind and its text, "PLACE: TEXT".
-    void report(const char *place, finding_kind kind, const std::string &text);
-    // A line without a place: the menu's.
-    void print(const std::string &text);
-
-    unsigned long faults() const { return faults_; }
-    unsigned long warnings() const { return warnings_; }
-
-private:
-    FILE *out_;
-    bool quiet_ = false;
-    unsigned long faults_ = 0;
-    unsigned long warnings_ = 0;
-};
-
-// Writes one line of the report without a place, translated as
-// print_translated does.
-void print_report_line(report_sink &sink, const char *english_format, ...)
-    __attribute__((format(printf, 2, 3)));
-
-// Reports a finding of the given kind at place: the translated message in
-// the "FILE:LINE: message" form that editors and build logs understand.
-void report_at(report_sink &sink, const char *place, finding_kind kind, const char *english_format,
-               ...) __attribute__((format(printf, 4, 5)));
+// The translation of english_format, on the terms of print_translated,
+// filled in with the arguments.
+std::string translated_text(const char *english_format, va_list arguments);
+// The same with the plural form that count takes in the language of
+// messages: english_singular for one, english_plural for any other count.
+std::string translated_counted_text(const char *english_singular, const char *english_plural,
+                                    unsigned long count, va_list arguments);
 
 // The system's text for errnum, in the language of the report: as
 // strerror gives it where quarvel-check's own texts are translated, in
 // English where they stay English.
 const char *system_message(int errnum);
-
-// As report_at, with the plural form that count takes in the language of
-// messages: english_singular for one, english_plural for any other count.
-void report_counted_at(report_sink &sink, const char *place, finding_kind kind,
-                       const char *english_singular, const char *english_plural,
-                       unsigned long count, ...) __attribute__((format(printf, 5, 7)));

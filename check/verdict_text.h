@@ -1,7 +1,7 @@
 // What quarvel-check says of one file, one line or one catalogue.
 #pragma once
 
-#include "check_text.h"
+#include "report_sink.h"
 #include <string>
 
 #include "description_file.h"
