@@ -84,6 +84,12 @@ public:
     // last component that is no link, ".", ".." or empty is left unwalked
     // and given in last.
     directory_judgement walk(const std::string &path, bool stop_before_last, std::string &last);
+    // Walks all of path, to the directory it names.
+    directory_judgement walk_through(const std::string &path)
+    {
+        std::string last;
+        return walk(path, false, last);
+    }
 
     walk_position &position() { return position_; }
     std::string shown(const std::string &path) const { return resolver_.shown(path); }
@@ -170,7 +176,8 @@ directory_judgement path_walk::start_at_top()
     if (resolver_.tree_ != nullptr) {
         // The tree's top stands for "/", which the tree does not install.
         position_.levels.push_back({resolver_.tree_, false});
-        position_.path = "/";
+        // GCC 12 warns wrongly (-Wrestrict) of an assignment of "/" here.
+        position_.path.assign(1, '/');
         return {};
     }
     unique_fd top(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -199,9 +206,8 @@ directory_judgement path_walk::start_for(const std::string &path)
     if (getcwd(here.data(), here.size()) == nullptr)
         return refused(path, errno);
     directory_judgement judgement = start_at_top();
-    std::string last;
     if (is_trusted(judgement))
-        judgement = walk(here.data(), false, last);
+        judgement = walk_through(here.data());
     return judgement;
 }
 
@@ -322,8 +328,8 @@ std::string path_resolver::shown(const std::string &path) const
         return path;
     if (path.empty() || path == "/")
         return tree_shown_;
-    std::string in_tree = path.front() == '/' ? path : "/" + path;
-    return tree_shown_ == "/" ? in_tree : tree_shown_ + in_tree;
+    std::string from_top = path.front() == '/' ? path : "/" + path;
+    return tree_shown_ == "/" ? from_top : tree_shown_ + from_top;
 }
 
 directory_judgement path_resolver::open_directory(const std::string &path,
@@ -331,9 +337,8 @@ directory_judgement path_resolver::open_directory(const std::string &path,
 {
     path_walk walk(*this);
     directory_judgement judgement = walk.start_for(path);
-    std::string last;
     if (is_trusted(judgement))
-        judgement = walk.walk(path, false, last);
+        judgement = walk.walk_through(path);
     if (!is_trusted(judgement))
         return judgement;
     // A descriptor opened with O_PATH cannot list; the directory's own "."

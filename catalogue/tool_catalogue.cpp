@@ -62,21 +62,24 @@ tool_catalogue load_tool_catalogue()
     return load_tool_catalogue_from({drop_in_directories.begin(), drop_in_directories.end()});
 }
 
+const catalogue_judgement &tool_name_translator::judgement_of(const tool_entry &entry)
+{
+    auto place = std::make_pair(entry.text_domain, entry.locale_dir);
+    auto known = judged_.find(place);
+    if (known == judged_.end())
+        known =
+            judged_.emplace(place, judge_message_catalogues(entry.locale_dir, entry.text_domain))
+                .first;
+    return known->second;
+}
+
 // A domain whose catalogues root may not trust there is neither bound nor
 // looked up: its names stay as written.
 const char *tool_name_translator::translate(const tool_entry &entry)
 {
     if (reserved_domain_ != nullptr && entry.text_domain == reserved_domain_)
         return entry.name.c_str();
-    auto place = std::make_pair(entry.text_domain, entry.locale_dir);
-    auto known = usable_.find(place);
-    if (known == usable_.end())
-        known =
-            usable_
-                .emplace(place,
-                         is_usable(judge_message_catalogues(entry.locale_dir, entry.text_domain)))
-                .first;
-    if (!known->second)
+    if (!is_usable(judgement_of(entry)))
         return entry.name.c_str();
     bindtextdomain(entry.text_domain.c_str(), entry.locale_dir.c_str());
     return dcgettext(entry.text_domain.c_str(), entry.name.c_str(), LC_MESSAGES);

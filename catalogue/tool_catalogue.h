@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "message_catalogue.h"
 #include "tool_entry.h"
 
 // The entries in gathering order (or, once prepared, in menu order). A
@@ -45,11 +46,13 @@ public:
     }
     // The translation of the entry's name, or the name itself.
     const char *translate(const tool_entry &entry);
+    // How the catalogues of the entry's domain and directory were judged,
+    // each pair once.
+    const catalogue_judgement &judgement_of(const tool_entry &entry);
 
 private:
     const char *reserved_domain_;
-    // Whether root may trust the catalogues of each domain and directory.
-    std::map<std::pair<std::string, std::string>, bool> usable_;
+    std::map<std::pair<std::string, std::string>, catalogue_judgement> judged_;
 };
 // The positions of the entries that the menu shows, in its order: sorted
 // by compare_tool_entries, and of entries whose names are equal byte for

@@ -24,6 +24,16 @@ void report_sink::print(const std::string &text)
     std::fputc('\n', out_);
 }
 
+bool said_once::first(std::initializer_list<std::string_view> about)
+{
+    std::string key;
+    for (std::string_view word : about) {
+        key += word;
+        key += '\0';
+    }
+    return said_.insert(key).second;
+}
+
 // NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
 void report_at(report_sink &sink, const char *place, finding_kind kind, const char *english_format,
                ...)

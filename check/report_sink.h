@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
+#include <set>
 #include <string>
+#include <string_view>
 
 // What a finding is: a fault sets the exit status, a warning does under
 // --strict, a note never.
@@ -41,6 +44,18 @@ private:
     bool quiet_ = false;
     unsigned long faults_ = 0;
     unsigned long warnings_ = 0;
+};
+
+// What was said already of a thing (a domain's catalogue in a language, a
+// catalogue that root may not trust), so that a finding about it comes
+// once however many lines lead to it.
+class said_once {
+public:
+    // True the first time it is asked about these words.
+    bool first(std::initializer_list<std::string_view> about);
+
+private:
+    std::set<std::string> said_;
 };
 
 // Reports a finding of the given kind at place: the translated message in

@@ -173,8 +173,8 @@ void report_name_mark(report_sink &out, const walked_file &file)
         report_at(out, file.path.c_str(), finding_kind::note,
                   "passed over: the name begins with a dot");
     else
-        // TRANSLATORS: %s is the mark in the name, such as ".dpkg-old" or "~".
         report_at(out, file.path.c_str(), finding_kind::note,
+                  // TRANSLATORS: %s is the mark in the name, such as ".dpkg-old" or "~".
                   R"(passed over: the name contains "%s")", file.mark);
 }
 
@@ -229,8 +229,8 @@ void report_unread_file(report_sink &out, const walked_file &file)
                   static_cast<unsigned>(status.st_uid));
         break;
     case file_verdict::writable_by_others:
-        // TRANSLATORS: %04o is the file's mode in octal, such as 0664.
         report_at(out, place, finding_kind::fault,
+                  // TRANSLATORS: %04o is the file's mode in octal, such as 0664.
                   "passed over: its mode %04o lets group or others write it",
                   static_cast<unsigned>(status.st_mode & 07777));
         break;
@@ -279,9 +279,9 @@ void report_not_executable(report_sink &out, const std::string &command, const c
 void report_accepted(report_sink &out, const description_line &line, const char *place)
 {
     const tool_entry &entry = line.entry;
-    // TRANSLATORS: a line that describes a tool: its command line, its name
-    // as translated, its message domain and the directory of its catalogues.
     report_at(out, place, finding_kind::note,
+              // TRANSLATORS: a line that describes a tool: its command line, its name
+              // as translated, its message domain and the directory of its catalogues.
               R"(accepted: command "%s", name "%s", domain "%s", directory "%s")",
               entry.command.c_str(), entry.name.c_str(), entry.text_domain.c_str(),
               entry.locale_dir.c_str());

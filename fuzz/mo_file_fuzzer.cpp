@@ -23,8 +23,8 @@ namespace {
 // input itself, so that lookups reach the strings the file has.
 void look_up(const mo_file &catalogue, std::string_view bytes, bool usable)
 {
-    std::string_view probes[] = {"",      "Backup",           "Quit",
-                                 "msgid", bytes.substr(0, 8), bytes.substr(bytes.size() / 2, 12)};
+    const std::string_view probes[] = {
+        "", "Backup", "Quit", "msgid", bytes.substr(0, 8), bytes.substr(bytes.size() / 2, 12)};
     for (std::string_view msgid : probes) {
         for (const char *context : {static_cast<const char *>(nullptr), "menu"}) {
             auto translation = catalogue.find(context, msgid);
