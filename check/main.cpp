@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "check_paths.h"
 #include "check_report.h"
 #include "check_text.h"
 #include "message_catalogue.h"
@@ -148,7 +149,7 @@ void take_locale_option(const std::string &value, check_options &options)
 // user's choice of any directory.
 void take_root_option(const char *path, check_options &options)
 {
-    directory_judgement opened = open_staged_tree(path, options);
+    directory_judgement opened = open_staged_tree(path, options.tree);
     if (is_trusted(opened))
         return;
     if (opened.verdict == directory_verdict::cannot_open)
