@@ -14,6 +14,8 @@
 #   private_mounts_release        undoes every private_mounts_show and link
 #   private_mounts_cleanup        releases, then unmounts the scratch tmpfs
 #   $private_mounts_scratch       a tmpfs of the namespace (at /mnt, 0755)
+#   private_mounts_leaked         prints those of the namespace's mounts
+#                                 that the namespace outside shows too
 #   private_mounts_root_namespace sets private_mounts_namespace to the
 #                                 command that makes root such a namespace
 #   private_mounts_tmpfs DIR NAME mounts a tmpfs of mode 0755 there, inside
@@ -67,8 +69,25 @@ private_mounts_enter() {
   fi
   local status=0
   PRIVATE_MOUNTS_INSIDE=1 PRIVATE_MOUNTS_IN_CHROOT=$PRIVATE_MOUNTS_IN_CHROOT \
-    "${namespace[@]}" bash "$0" "$@" || status=$?
+    PRIVATE_MOUNTS_OUTSIDE=$$ "${namespace[@]}" bash "$0" "$@" || status=$?
   exit "$status"
+}
+
+# Prints each mount of this namespace's own (the scratch tmpfs, and what
+# private_mounts_show and private_mounts_link laid) that the namespace
+# outside shows too: a copy there, the same filesystem and directory at
+# the same place, means that the namespace let it out. What other
+# processes mount or change outside meanwhile is not looked at.
+private_mounts_leaked() {
+  local outside=/proc/${PRIVATE_MOUNTS_OUTSIDE:?}/mountinfo
+  [ -r "$outside" ] || { echo "cannot read $outside"; return; }
+  awk -v ours="$(printf '%s\n' "$private_mounts_scratch" "${private_mounts_done[@]}")" '
+    BEGIN { split(ours, points, "\n"); for (i in points) own[points[i]] = 1 }
+    # The last line of a mount point is the mount on top there.
+    FILENAME != outside && $5 in own { key[$5] = $3 " " $4 " " $5 }
+    FILENAME == outside { seen[$3 " " $4 " " $5] = 1 }
+    END { for (point in key) if (key[point] in seen) print point }
+  ' outside="$outside" /proc/self/mountinfo "$outside"
 }
 
 # Whether a namespace here may mount a tmpfs and an overlay.

@@ -42,7 +42,7 @@ bool mnt_is_shared(std::string *why_not)
         while (fields >> field && field != "-")
             shared = shared || field.starts_with("shared:");
         if (shared)
-            *why_not = "a mount here would be seen outside: in a chroot whose mount is shared,"
+            *why_not = "a mount here would be seen outside: in a chroot on a shared mount,"
                        " / cannot be made private";
         return shared;
     }
