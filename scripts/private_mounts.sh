@@ -63,8 +63,8 @@ private_mounts_enter() {
   # belong to the overflow user, and setup trusts none of them.
   owner=$("${namespace[@]}" stat -c %u / 2>/dev/null) || owner=''
   if [ "$owner" != 0 ]; then
-    echo "private_mounts: in the namespace that can be made here, / belongs to user ID" \
-      "${owner:-unknown}, not to root, so setup trusts no directory: run as root" >&2
+    echo "private_mounts: in the namespace made here, / belongs to user ID ${owner:-unknown}," \
+      "not to root, so setup would trust no directory there: run as root" >&2
     exit 77
   fi
   local status=0
