@@ -105,7 +105,7 @@ harness_check_host() {
   [ -n "${private_mounts_scratch:-}" ] || return 0
   local leaked
   leaked=$(private_mounts_leaked)
-  [ -z "$leaked" ] || fail "the host shows the mounts of the test's namespace too:" $leaked
+  [ -z "$leaked" ] || fail "the host shows the mounts of the test's namespace too:" "${leaked//$'\n'/, }"
 }
 
 # A sanitized setup writes its reports to files instead of standard error,
