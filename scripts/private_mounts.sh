@@ -7,8 +7,8 @@
 #   private_mounts_enter "$@"     at the top of a script: runs the script
 #                                 again inside the namespace, then exits
 #                                 with its status (77 when no namespace
-#                                 can be made here, or none where root
-#                                 owns /, as an ordinary user's)
+#                                 can be made here, or / does not belong
+#                                 to root in it, as in an ordinary user's)
 #   private_mounts_show DIR SRC   makes DIR show the directory SRC
 #   private_mounts_link PATH DEST makes PATH a symbolic link to DEST
 #   private_mounts_release        undoes every private_mounts_show and link
