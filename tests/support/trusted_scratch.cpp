@@ -33,11 +33,15 @@ bool mnt_is_shared(std::string *why_not)
     }
     std::string line;
     while (std::getline(mounts, line)) {
+        // The mount point is the fifth field; the optional fields follow
+        // the sixth, up to "-".
         std::istringstream fields(line);
-        std::string id, parent, device, root, mount_point, options, field;
-        fields >> id >> parent >> device >> root >> mount_point >> options;
-        if (mount_point != "/mnt")
+        std::string field;
+        for (int i = 0; i < 5; ++i)
+            fields >> field;
+        if (field != "/mnt")
             continue;
+        fields >> field;
         bool shared = false;
         while (fields >> field && field != "-")
             shared = shared || field.starts_with("shared:");
