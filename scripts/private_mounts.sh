@@ -121,13 +121,18 @@ private_mounts_tmpfs() {
     done < <(findmnt --raw --noheadings --output TARGET)
   fi
   mount -t tmpfs -o mode=0755 "$2" "$1" || return 1
-  if [ "${PRIVATE_MOUNTS_IN_CHROOT:-0}" = 1 ] &&
-    ! findmnt --noheadings --output PROPAGATION --mountpoint "$1" | tail -n 1 | grep -qx private; then
-    umount "$1"
+  [ "${PRIVATE_MOUNTS_IN_CHROOT:-0}" = 1 ] || return 0
+  local propagation
+  propagation=$(findmnt --noheadings --output PROPAGATION --mountpoint "$1" | tail -n 1)
+  [ "$propagation" = private ] && return 0
+  umount "$1"
+  if [ -z "$propagation" ]; then
+    echo "private_mounts: no /proc/self/mountinfo to tell whether a mount here stays private" >&2
+  else
     echo "private_mounts: a mount here would be seen outside: in a chroot on a shared mount," \
       "/ cannot be made private" >&2
-    return 1
   fi
+  return 1
 }
 
 private_mounts_cleanup() {

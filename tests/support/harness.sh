@@ -59,6 +59,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/testlib.sh"
 if [ "${QUARVEL_SKIP_SYSTEM_TESTS:-}" = 1 ]; then
   skip "skipped: needs root and a terminal"
 fi
+# The terminal is a pseudo-terminal that tmux opens; a chroot without
+# devpts has none to give.
+if ! { : <> /dev/ptmx; } 2> /dev/null; then
+  skip "skipped: no pseudo-terminal can be opened here (/dev/ptmx), and the test needs one"
+fi
 
 # Every test starts from one known locale, whatever the caller's: the frame
 # of the window is drawn with line characters only in a UTF-8 locale. A test
