@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "trusted_path.h"
+#include "path_resolver.h"
 
 // A directory of terminal descriptions that the environment names and
 // that root may not trust, with the judgement that says why.
