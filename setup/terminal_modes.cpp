@@ -395,13 +395,18 @@ void on_stop_signal(int signal, siginfo_t *info, void * /*context*/)
 }
 
 // Whoever stopped setup (SIGSTOP too), the menu's screen is drawn anew on
-// continuing, once setup is in the foreground.
+// continuing, once setup is in the foreground. During a tool, setup in the
+// foreground lends the terminal to the tool again: after a SIGSTOP, which
+// setup cannot see coming, the shell has given the terminal to setup's
+// group, where the tool would read no key, an interrupt neither.
 void on_continue(int /*signal*/, siginfo_t * /*info*/, void * /*context*/)
 {
     int saved_errno = errno;
     continued = 1;
     if (terminal_holder == menu && in_foreground())
         request_redraw();
+    if (terminal_holder == tool && tcgetpgrp(terminal) == getpgrp())
+        continue_tool();
     errno = saved_errno;
 }
 
@@ -514,10 +519,12 @@ void lend_terminal_to_tool(pid_t child, bool foreground)
     terminal_holder = tool;
 }
 
+// The tool's process is forgotten first: a continue that comes meanwhile
+// must not lend the terminal to what the tool left in its group.
 void take_terminal_back()
 {
-    take_terminal_from_tool();
     tool_process = 0;
+    take_terminal_from_tool();
     terminal_holder = menu;
 }
 

@@ -7,7 +7,9 @@
 # current and the same element in focus, and its keys work; continued in
 # the background, it leaves the terminal alone. Ctrl-Z typed during a tool,
 # or a stop signal sent to setup then, stops the whole job, and the tool
-# goes on after it. A stop signal ignored at start stays ignored.
+# goes on after it; after SIGSTOP, which setup cannot see coming, the tool
+# has the terminal again once setup is back in the foreground. A stop
+# signal ignored at start stays ignored.
 source "$(dirname "$0")/../support/harness.sh"
 harness_begin "$@"
 
@@ -135,6 +137,31 @@ for how in C-z TSTP TTIN; do
   harness_expect "$name: status" "$(harness_status)" 0
   harness_expect_terminal_restored "$name"
 done
+
+# SIGSTOP sent to setup during a tool stops setup alone, and the shell
+# takes the terminal; brought back to the foreground, setup gives the
+# terminal to the tool again at once, so that keys typed then, an
+# interrupt among them, reach the tool and not the menu.
+name="STOP during a tool, then fg"
+harness_start --job-control env "${default_stops[@]}" "$SETUP_BINARY"
+harness_wait_for "Choose a Tool"
+pid=$(harness_pid)
+harness_keys Enter
+harness_wait_for "tool 1 is running"
+shell=$(harness_children "$pid")
+kill -s STOP "$pid"
+harness_wait_for_stop
+harness_continue
+tool_in_foreground() {
+  [ "$(ps -o tpgid= -p "$pid" | tr -d ' ')" = "$(ps -o pgid= -p "$shell" | tr -d ' ')" ]
+}
+terminal_poll tool_in_foreground || harness_fail "$name: the tool's group is not the terminal's foreground"
+harness_keys C-c
+harness_wait_for "Choose a Tool"
+harness_keys Tab Tab Enter
+harness_wait_for_exit
+harness_expect "$name: status" "$(harness_status)" 0
+harness_expect_terminal_restored "$name"
 
 # Ignored at start, a stop signal stops nothing and leaves the screen alone.
 name="TSTP ignored at start"
