@@ -260,15 +260,30 @@ bool signal_tool(int signal)
     return true;
 }
 
+// Once setup goes on after a stop, the tool does too, and gets the
+// terminal back if setup is in the foreground; in the background it stops
+// as soon as it touches the terminal, and setup with it.
+void continue_tool()
+{
+    auto child = static_cast<pid_t>(tool_process);
+    if (child <= 0)
+        return;
+    if (tcgetpgrp(terminal) == getpgrp() && tcsetpgrp(terminal, child) == 0)
+        terminal_lent = 1;
+    kill(-child, SIGCONT);
+}
+
 // As sudo does with the command it runs: the tool gets the signal, and
-// setup ends only once the tool has. The tool may be gone already. Setup
-// reaps what the tool leaves behind (hold_terminal), so it waits for every
-// process of the tool that is still in the tool's group, not only for the
-// shell.
+// setup ends only once the tool has. The tool may be gone already. A tool
+// that is stopped is continued after the signal, as a shell's kill
+// continues a stopped job, or it would never hear it. Setup reaps what the
+// tool leaves behind (hold_terminal), so it waits for every process of the
+// tool that is still in the tool's group, not only for the shell.
 void outlast_tool(int signal)
 {
     if (!signal_tool(signal))
         return;
+    continue_tool();
     int status = 0;
     while (waitpid(-static_cast<pid_t>(tool_process), &status, 0) > 0 || errno == EINTR) {
     }
@@ -284,19 +299,6 @@ void take_terminal_from_tool()
         return;
     tcsetpgrp(terminal, getpgrp());
     terminal_lent = 0;
-}
-
-// Once setup goes on after a stop, the tool does too, and gets the
-// terminal back if setup is in the foreground; in the background it stops
-// as soon as it touches the terminal, and setup with it.
-void continue_tool()
-{
-    auto child = static_cast<pid_t>(tool_process);
-    if (child <= 0)
-        return;
-    if (tcgetpgrp(terminal) == getpgrp() && tcsetpgrp(terminal, child) == 0)
-        terminal_lent = 1;
-    kill(-child, SIGCONT);
 }
 
 // An interrupt or quit typed on the terminal (sent by the kernel, where
