@@ -412,6 +412,13 @@ void on_continue(int /*signal*/, siginfo_t * /*info*/, void * /*context*/)
     errno = saved_errno;
 }
 
+[[noreturn]] void refuse_background()
+{
+    // TRANSLATORS: "setup" is the name of the program; "the background"
+    // is where a shell's job control runs a job started with "&".
+    fatal_error("\nERROR - setup is in the background, where it cannot stop.\n");
+}
+
 bool ignored_at_start(int signal)
 {
     struct sigaction before {};
@@ -477,9 +484,18 @@ void hold_terminal()
 // background they are the shell's, set for reading its command line. A
 // job whose stop is ignored or cannot stop (a process group that no shell
 // controls any more) comes back at once, not continued.
+//
+// Without a controlling terminal, in a session of its own as setsid starts
+// it, no stop can come, and the terminal may be another session's, whose
+// shell reads it too. Setup then makes the terminal its controlling
+// terminal, as the first process of a login does, where it leads its
+// session and the terminal is no other session's; otherwise it is in the
+// background for good.
 void wait_for_foreground()
 {
     open_terminal();
+    if (terminal == STDIN_FILENO && ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0)
+        refuse_background();
     if (in_foreground())
         return;
     handle(SIGCONT, on_continue);
@@ -487,9 +503,7 @@ void wait_for_foreground()
         continued = 0;
         kill(-getpgrp(), SIGTTOU);
         if (continued == 0 && !in_foreground())
-            // TRANSLATORS: "setup" is the name of the program; "the background"
-            // is where a shell's job control runs a job started with "&".
-            fatal_error("\nERROR - setup is in the background, where it cannot stop.\n");
+            refuse_background();
     }
 }
 
