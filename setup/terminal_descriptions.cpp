@@ -52,7 +52,11 @@ directory_judgement judge_type_description(const std::string &directory, const s
     char hex[3];
     std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(type[0]));
     for (const std::string &subdirectory : {type.substr(0, 1), std::string(hex)}) {
-        std::string path = directory + "/" + subdirectory + "/" + type;
+        std::string path = directory;
+        path += "/";
+        path += subdirectory;
+        path += "/";
+        path += type;
         std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr),
                                                          &std::free);
         if (!real)
