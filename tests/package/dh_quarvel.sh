@@ -118,6 +118,7 @@ install:
 MAKEFILE
       ;;
     split)
+      # shellcheck disable=SC2016 # the substitution variables of debian/control
       sed -i 's/^Depends: ${misc:Depends}$/&, foo-tools-common (= ${binary:Version})/' debian/control
       cat >> debian/control <<'CONTROL'
 
@@ -234,6 +235,7 @@ make_source split-gone /usr/sbin/foo-gone split
 expect_refused split-gone 'foo-tools:2: .*/usr/sbin/foo-gone'
 
 make_source split-independent /usr/sbin/foo-net split
+# shellcheck disable=SC2016 # the substitution variable of debian/control
 sed -i 's/, foo-tools-common (= ${binary:Version})$//' "$work/split-independent/foo-tools/debian/control"
 expect_refused split-independent 'quarvel-check --root=debian/foo-tools --locale=all' 'foo-tools:2: .*/usr/sbin/foo-net'
 
