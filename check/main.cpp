@@ -118,6 +118,10 @@ void refuse_locale(const char *name)
 // codeset that does not is refused as a mistyped locale.
 void take_locale_option(const std::string &value, check_options &options)
 {
+    // Empty: the environment exactly as setup sees it, LANGUAGE included,
+    // which start-up took already.
+    if (value.empty())
+        return;
     bool is_list = value == "all" || value.find(',') != std::string::npos;
     if (!is_list && use_locale(value.c_str())) {
         bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
@@ -139,6 +143,18 @@ void take_locale_option(const std::string &value, check_options &options)
     }
 }
 
+// --root=DIR: a tree that is missing or no directory checks nothing, and
+// would pass.
+void take_root_option(const char *path, check_options &options)
+{
+    directory_judgement opened = open_staged_tree(path, options);
+    if (opened.verdict != directory_verdict::cannot_open)
+        return;
+    print_translated(stderr, "%s: the staged tree %s cannot be read: %s\n", program_name, path,
+                     system_message(opened.error));
+    std::exit(usage_status);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -149,7 +165,13 @@ int main(int argc, char **argv)
     bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
     textdomain(check_text_domain);
 
+    // The option parser names the program by argv[0]: every message
+    // names it one way, however it was called.
+    if (argc > 0)
+        argv[0] = const_cast<char *>(program_name);
+
     const char *locale_name = nullptr;
+    const char *root = nullptr;
     check_options options;
     int option;
     while ((option = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1) {
@@ -158,7 +180,7 @@ int main(int argc, char **argv)
             locale_name = optarg;
             break;
         case root_option:
-            options.root = optarg;
+            root = optarg;
             break;
         case strict_option:
             options.strict = true;
@@ -179,6 +201,8 @@ int main(int argc, char **argv)
     }
     if (locale_name != nullptr)
         take_locale_option(locale_name, options);
+    if (root != nullptr)
+        take_root_option(root, options);
 
     try {
         std::vector<std::string> paths(argv + optind, argv + argc);

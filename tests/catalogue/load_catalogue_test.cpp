@@ -18,6 +18,7 @@
 #include "drop_in_file.h"
 #include "entry_view.h"
 #include "temporary_directory.h"
+#include "test_support.h"
 #include "tool_catalogue.h"
 
 namespace {
@@ -289,7 +290,8 @@ TEST(OpenDescriptionFile, NeverWaitsOnAFifo)
     std::string fifo = scratch / "tools";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     open_file file;
-    EXPECT_EQ(open_description_file(fifo, false, file), file_verdict::not_regular_file);
+    EXPECT_EQ(judge_description_file(path_resolver(trust_policy::none), fifo, file).verdict,
+              file_verdict::not_regular_file);
     EXPECT_EQ(file, nullptr);
 }
 
@@ -351,8 +353,9 @@ TEST_F(LoadCatalogue, GathersNothingFromEmptyOrMissingDirectoriesOrSkippedFiles)
 #define QUARVEL_TEST_SANITIZED 1
 #endif
 
-// Under an address-space limit that 50 MB of accepted lines do not fit in,
-// gathering leaves lines out and goes on to its end; it never aborts.
+// Under an address-space limit that 60 MB of accepted lines do not fit in,
+// gathering leaves lines out and goes on to its end; it never aborts. The
+// lines come in files just within the size limit of one.
 TEST_F(LoadCatalogue, LeavesOutWhatMemoryCannotHold)
 {
 #ifdef QUARVEL_TEST_SANITIZED
@@ -360,10 +363,12 @@ TEST_F(LoadCatalogue, LeavesOutWhatMemoryCannotHold)
 #endif
     std::string line = tool + "|Tool " + std::string(60, 'n') + "\n";
     std::string content;
-    while (content.size() < 50'000'000)
+    while (content.size() + line.size() <= most_description_bytes)
         content += line;
-    scratch.write_file("etc/big", content);
-    std::size_t lines = content.size() / line.size();
+    constexpr int file_count = 60;
+    for (int file = 0; file < file_count; ++file)
+        scratch.write_file("etc/big-" + std::to_string(file), content);
+    std::size_t lines = file_count * (content.size() / line.size());
     content.clear();
     content.shrink_to_fit();
 

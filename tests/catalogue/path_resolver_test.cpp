@@ -11,7 +11,7 @@
 
 #include "case_name.h"
 #include "drop_in_file.h"
-#include "trusted_path.h"
+#include "path_resolver.h"
 #include "trusted_tree.h"
 
 namespace {
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrustedDirectory, testing::ValuesIn(directory_ca
 struct file_case {
     const char *name;
     const char *entry;  // in the drop-in directory "d"
-    bool judge;
+    trust_policy policy;
     file_verdict verdict;
 };
 
@@ -149,11 +149,11 @@ protected:
 TEST_P(DescriptionFile, IsLookedAtBeforeItIsOpened)
 {
     const file_case &row = GetParam();
-    unique_fd directory;
-    ASSERT_TRUE(is_trusted(open_trusted_directory(at("d"), directory)));
+    path_resolver resolver(row.policy);
+    opened_directory directory;
+    ASSERT_TRUE(is_trusted(resolver.open_directory(at("d"), directory)));
     open_file file;
-    file_judgement judgement =
-        judge_description_file(directory.get(), at("d"), row.entry, row.judge, file);
+    file_judgement judgement = judge_description_file(resolver, directory.at, row.entry, file);
     EXPECT_EQ(judgement.verdict, row.verdict);
     EXPECT_EQ(file != nullptr, row.verdict == file_verdict::readable);
     if (row.verdict == file_verdict::untrusted_directory) {
@@ -162,25 +162,28 @@ TEST_P(DescriptionFile, IsLookedAtBeforeItIsOpened)
 }
 
 const file_case file_cases[] = {
-    {"RootOwned0644", "good", true, file_verdict::readable},
-    {"Writable", "open", true, file_verdict::writable_by_others},
-    {"OwnedByUser", "users", true, file_verdict::not_owned_by_root},
-    {"HardLinked", "twice", true, file_verdict::hard_linked},
-    {"Fifo", "fifo", true, file_verdict::not_regular_file},
-    {"Subdirectory", "subdirectory", true, file_verdict::not_regular_file},
-    {"LinkOutOfTheDirectory", "to-good", true, file_verdict::readable},
-    {"LinkThroughOpenDirectory", "to-open", true, file_verdict::untrusted_directory},
-    {"LinkToDevice", "to-device", true, file_verdict::not_regular_file},
-    {"LinkToProcEnviron", "to-environ", true, file_verdict::on_pseudo_file_system},
-    {"LinkToProcPagemap", "to-pagemap", true, file_verdict::on_pseudo_file_system},
-    {"Dangling", "dangling", true, file_verdict::cannot_open},
+    {"RootOwned0644", "good", trust_policy::root_only, file_verdict::readable},
+    {"Writable", "open", trust_policy::root_only, file_verdict::writable_by_others},
+    {"OwnedByUser", "users", trust_policy::root_only, file_verdict::not_owned_by_root},
+    {"HardLinked", "twice", trust_policy::root_only, file_verdict::hard_linked},
+    {"Fifo", "fifo", trust_policy::root_only, file_verdict::not_regular_file},
+    {"Subdirectory", "subdirectory", trust_policy::root_only, file_verdict::not_regular_file},
+    {"LinkOutOfTheDirectory", "to-good", trust_policy::root_only, file_verdict::readable},
+    {"LinkThroughOpenDirectory", "to-open", trust_policy::root_only,
+     file_verdict::untrusted_directory},
+    {"LinkToDevice", "to-device", trust_policy::root_only, file_verdict::not_regular_file},
+    {"LinkToProcEnviron", "to-environ", trust_policy::root_only,
+     file_verdict::on_pseudo_file_system},
+    {"LinkToProcPagemap", "to-pagemap", trust_policy::root_only,
+     file_verdict::on_pseudo_file_system},
+    {"Dangling", "dangling", trust_policy::root_only, file_verdict::cannot_open},
     // A build tree: owner, mode, names and directories are not judged, the
     // kind of file is.
-    {"UnjudgedWritable", "open", false, file_verdict::readable},
-    {"UnjudgedHardLinked", "twice", false, file_verdict::readable},
-    {"UnjudgedThroughOpen", "to-open", false, file_verdict::readable},
-    {"UnjudgedProc", "to-environ", false, file_verdict::on_pseudo_file_system},
-    {"UnjudgedFifo", "fifo", false, file_verdict::not_regular_file},
+    {"UnjudgedWritable", "open", trust_policy::none, file_verdict::readable},
+    {"UnjudgedHardLinked", "twice", trust_policy::none, file_verdict::readable},
+    {"UnjudgedThroughOpen", "to-open", trust_policy::none, file_verdict::readable},
+    {"UnjudgedProc", "to-environ", trust_policy::none, file_verdict::on_pseudo_file_system},
+    {"UnjudgedFifo", "fifo", trust_policy::none, file_verdict::not_regular_file},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DescriptionFile, testing::ValuesIn(file_cases), case_name);
@@ -193,11 +196,12 @@ TEST_F(TrustTree, LeavesAFifoWriterWaiting)
     ASSERT_EQ(mkfifo(at("d/fifo").c_str(), 0644), 0);
     link("d/to-fifo", "fifo");
     waiting_fifo_writer writer(at("d/fifo"));
-    unique_fd directory;
-    ASSERT_TRUE(is_trusted(open_trusted_directory(at("d"), directory)));
+    path_resolver resolver(trust_policy::root_only);
+    opened_directory directory;
+    ASSERT_TRUE(is_trusted(resolver.open_directory(at("d"), directory)));
     for (const char *name : {"fifo", "to-fifo"}) {
         open_file file;
-        EXPECT_EQ(open_description_file(directory.get(), name, true, file),
+        EXPECT_EQ(judge_description_file(resolver, directory.at, name, file).verdict,
                   file_verdict::not_regular_file);
     }
     EXPECT_TRUE(writer.still_waiting()) << "the writer's open was released";
