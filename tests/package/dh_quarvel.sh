@@ -13,7 +13,7 @@
 #   upstream      the description from the upstream build, naming a program
 #                 that no package ships: fails
 #   split         the programs in foo-tools-common, on which foo-tools
-#                 depends: passes; a program that neither ships, or a
+#                 depends, one through a link in foo-tools: passes; a program that neither ships, or a
 #                 foo-tools that does not depend on foo-tools-common: fails;
 #                 built without foo-tools-common: not checked, and said so
 #   dh_quarvel.sh                                the installed packages
@@ -44,8 +44,8 @@ fi
 # naming the program $2; laid out as $3:
 #   single    one binary package foo-tools, with debian/foo-tools.quarvel
 #   upstream  the same, the description installed by the upstream Makefile
-#   split     foo-tools (description, catalogue), depending on
-#             foo-tools-common (programs)
+#   split     foo-tools (description, catalogue, and a link to one
+#             program), depending on foo-tools-common (the programs)
 make_source() {
   local src=$work/$1/foo-tools layout=$3
   mkdir -p "$src/debian/source"
@@ -128,8 +128,9 @@ Depends: ${misc:Depends}
 Description: tools of foo, the programs
  Two administration tools.
 CONTROL
-      printf '%s\n' "$programs" > debian/foo-tools-common.install
+      printf '%s\n%s\n' 'foo-net usr/sbin' 'foo-users usr/lib/foo-tools' > debian/foo-tools-common.install
       printf '%s\n' "$catalogue" > debian/foo-tools.install
+      echo 'usr/lib/foo-tools/foo-users usr/sbin/foo-users' > debian/foo-tools.links
       mv foo-tools.quarvel debian/
       ;;
   esac
@@ -222,13 +223,14 @@ expect_refused upstream 'quarvel-check --root=debian/foo-tools --locale=all /usr
 make_source split /usr/sbin/foo-net split
 expect_built split \
   'quarvel-check --root=debian/.debhelper/quarvel/foo-tools --locale=all /usr/share/quarvel/quarvel.d$' \
-  'note: the program debian/.debhelper/quarvel/foo-tools/usr/sbin/foo-net is found in the staged tree$'
+  'note: the program debian/.debhelper/quarvel/foo-tools/usr/sbin/foo-net is found in the staged tree$' \
+  'foo-tools:3: note: the program debian/.debhelper/quarvel/foo-tools/usr/.* is found in the staged tree$'
 for package in foo-tools foo-tools-common; do
   listing=$(dpkg-deb -c "$work/split/${package}_1.0_all.deb" | awk '{ print $6 }')
   case $package in foo-tools) expected=./usr/share/quarvel/quarvel.d/foo-tools ;; *) expected=./usr/sbin/foo-net ;; esac
   grep -qxF -- "$expected" <<<"$listing" || fail "$package lacks $expected; it holds:"$'\n'"$listing"
 done
-grep -qx './usr/sbin/.*' <(dpkg-deb -c "$work/split/foo-tools_1.0_all.deb" | awk '{ print $6 }') &&
+grep -qx '\./usr/\(sbin\|lib\)/.*' <(dpkg-deb -c "$work/split/foo-tools_1.0_all.deb" | awk '$1 ~ /^-/ { print $6 }') &&
   fail "foo-tools holds the programs of foo-tools-common"
 
 make_source split-gone /usr/sbin/foo-gone split
