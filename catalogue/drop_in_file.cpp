@@ -131,7 +131,8 @@ file_judgement judge_entry(const path_resolver &resolver, const resolved_entry &
                            long long most_bytes, open_file &file)
 {
     // O_PATH opens nothing: no device, FIFO or terminal sees it.
-    unique_fd look(openat(fd_of(entry.parent), entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    unique_fd look(
+        openat(fd_of(entry.parent), entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!look)
         return cannot_open(errno);
     struct stat status;

@@ -117,6 +117,7 @@ directory_judgement path_walk::judge_directory(const struct stat &status, const 
     shared_sticky = false;
     switch (resolver_.policy()) {
     case trust_policy::none:
+    case trust_policy::root_links:
         break;
     case trust_policy::staged:
         if (others_may_write(status))
@@ -144,7 +145,12 @@ directory_judgement path_walk::judge_directory(const struct stat &status, const 
 // directory that others may write, sticky or not.
 directory_judgement path_walk::judge_entry(const struct stat &status, const std::string &path) const
 {
-    if (resolver_.policy() != trust_policy::root_reach || status.st_uid == 0)
+    if (status.st_uid == 0)
+        return {};
+    if (resolver_.policy() == trust_policy::root_links && S_ISLNK(status.st_mode))
+        return failed(directory_verdict::not_owned_by_root, resolver_.policy(), shown(path),
+                      status);
+    if (resolver_.policy() != trust_policy::root_reach)
         return {};
     if (S_ISLNK(status.st_mode) || position_.levels.back().shared_sticky)
         return failed(directory_verdict::not_owned_by_root, resolver_.policy(), shown(path),
@@ -302,9 +308,9 @@ directory_judgement path_resolver::open_tree(const std::string &path, trust_poli
                                              path_resolver &resolver)
 {
     opened_directory top;
-    path_resolver system(trust_policy::none);
+    path_resolver system(geteuid() == 0 ? trust_policy::root_links : trust_policy::none);
     directory_judgement judgement = system.open_directory(path, top);
-    if (judgement.verdict == directory_verdict::cannot_open)
+    if (!is_trusted(judgement))
         return judgement;
     path_resolver tree(policy);
     tree.tree_ = top.at.levels.back().directory;

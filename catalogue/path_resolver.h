@@ -30,6 +30,9 @@ enum class trust_policy {
     // other than root owns or may change; in a directory that others may
     // write, a sticky bit protects root's own entries only.
     root_reach,
+    // Root opening a path that another user may have made, such as the top
+    // of that user's staged tree: no link that a user other than root owns.
+    root_links,
 };
 
 enum class directory_verdict {
@@ -101,8 +104,9 @@ public:
     // Resolves within the directory tree that path names, as if it were
     // "/": every path, links and ".." included, stays in it, and a
     // relative path is taken from its top. Its top is not judged; what
-    // lies below it is, by policy. After cannot_open (a missing tree, or
-    // no directory) resolver is left as it was.
+    // lies below it is, by policy. Run by root, no link that another user
+    // owns is followed on the way to the top. After a failure (a missing
+    // tree, no directory, such a link) resolver is left as it was.
     static directory_judgement open_tree(const std::string &path, trust_policy policy,
                                          path_resolver &resolver);
 

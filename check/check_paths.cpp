@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "description_file.h"
@@ -48,10 +49,9 @@ std::string without_trailing_slashes(std::string path)
 bool is_drop_in(const std::string &directory)
 {
     std::string real = real_path(directory);
-    for (const char *drop_in : drop_in_directories)
-        if (!real.empty() && real == real_path(drop_in))
-            return true;
-    return false;
+    return !real.empty() && std::ranges::any_of(drop_in_directories, [&](const char *drop_in) {
+        return real == real_path(drop_in);
+    });
 }
 
 // Outside the drop-in directories, root reads for another user only where

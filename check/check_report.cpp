@@ -319,11 +319,6 @@ void gather(const std::vector<std::string> &paths, const check_options &options,
 
 }  // namespace
 
-directory_judgement open_staged_tree(const std::string &path, check_options &options)
-{
-    return open_staged_tree(path, options.tree);
-}
-
 int check_description_files(const std::vector<std::string> &paths, const check_options &options,
                             FILE *out)
 {

@@ -11,7 +11,7 @@
 
 // How the files are read and what counts.
 struct check_options {
-    // A staged tree, opened by open_staged_tree: the files, directories,
+    // A staged tree, opened by open_staged_tree (check_paths.h): the files, directories,
     // commands and catalogues are looked up in it, the last two then on
     // the running system too. Not in a tree for the running system alone.
     path_resolver tree{trust_policy::staged};
@@ -30,11 +30,6 @@ struct check_options {
     // Every language that one of the domains checked has a catalogue for.
     bool every_language = false;
 };
-
-// Opens the staged tree at path into options.tree, as it will be once
-// installed ("/" is the running system itself); after a failure, the
-// judgement says why.
-directory_judgement open_staged_tree(const std::string &path, check_options &options);
 
 // Reads the files and directories named, in order, or else the drop-in
 // directories, with setup's own code, and writes the report on out in the

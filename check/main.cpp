@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "check_paths.h"
 #include "check_report.h"
 #include "check_text.h"
 #include "message_catalogue.h"
@@ -144,14 +145,22 @@ void take_locale_option(const std::string &value, check_options &options)
 }
 
 // --root=DIR: a tree that is missing or no directory checks nothing, and
-// would pass.
+// would pass; one that root reaches through another user's link is that
+// user's choice of any directory.
 void take_root_option(const char *path, check_options &options)
 {
-    directory_judgement opened = open_staged_tree(path, options);
-    if (opened.verdict != directory_verdict::cannot_open)
+    directory_judgement opened = open_staged_tree(path, options.tree);
+    if (is_trusted(opened))
         return;
-    print_translated(stderr, "%s: the staged tree %s cannot be read: %s\n", program_name, path,
-                     system_message(opened.error));
+    if (opened.verdict == directory_verdict::cannot_open)
+        print_translated(stderr, "%s: the staged tree %s cannot be read: %s\n", program_name, path,
+                         system_message(opened.error));
+    else
+        print_translated(stderr,
+                         // TRANSLATORS: the tree as named, the link, and its owner's user ID.
+                         "%s: the staged tree %s is reached through %s, a link that user ID %u "
+                         "owns\n",
+                         program_name, path, opened.failed_path.c_str(), opened.owner);
     std::exit(usage_status);
 }
 

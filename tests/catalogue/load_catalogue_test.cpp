@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -293,6 +294,46 @@ TEST(OpenDescriptionFile, NeverWaitsOnAFifo)
     EXPECT_EQ(judge_description_file(path_resolver(trust_policy::none), fifo, file).verdict,
               file_verdict::not_regular_file);
     EXPECT_EQ(file, nullptr);
+}
+
+// A description file larger than the limit is passed over before it is
+// opened, however sparse: a hole of 20 GB costs nothing to judge.
+TEST(OpenDescriptionFile, PassesOverAFileLargerThanTheLimit)
+{
+    temporary_directory scratch;
+    for (long long size : {most_description_bytes, most_description_bytes + 1, 20LL << 30}) {
+        std::string path = scratch.write_file("tools", "/bin/true|Tool\n");
+        ASSERT_EQ(truncate(path.c_str(), size), 0);
+        open_file file;
+        file_verdict verdict =
+            judge_description_file(path_resolver(trust_policy::none), path, file).verdict;
+        EXPECT_EQ(verdict,
+                  size > most_description_bytes ? file_verdict::too_large : file_verdict::readable)
+            << size;
+    }
+}
+
+// A file that grows past the limit while it is read ends there: the lines
+// before count, the line cut by the limit does not.
+TEST(ReadDescriptionLines, EndsAtTheLimitWithoutTheCutLine)
+{
+    const std::string first = "/bin/true|First\n";
+    std::string content = first + "/bin/true|Cut here\n";
+    for (std::size_t limit : {first.size(), first.size() + 5, content.size()}) {
+        FILE *file = fmemopen(content.data(), content.size(), "r");
+        ASSERT_NE(file, nullptr);
+        std::vector<std::string> names;
+        int reason = read_description_lines(
+            file, "tools", [&](const description_line &line) { names.push_back(line.entry.name); },
+            static_cast<long long>(limit));
+        fclose(file);
+        bool whole = limit == content.size();
+        EXPECT_EQ(reason, whole ? 0 : EFBIG) << limit;
+        std::vector<std::string> expected = {"First"};
+        if (whole)
+            expected.emplace_back("Cut here");
+        EXPECT_EQ(names, expected) << limit;
+    }
 }
 
 // The order in which a directory lists its entries, as readdir gives it.

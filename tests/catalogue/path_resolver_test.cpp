@@ -1,17 +1,21 @@
-// Judging directories from "/" down and drop-in files before they are
-// opened, on a tree in a scratch directory that root may trust.
+// The resolver: judging directories from "/" down and drop-in files before
+// they are opened, on a tree in a scratch directory that root may trust;
+// resolving within a staged tree; and what root may quote for another user.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "case_name.h"
 #include "drop_in_file.h"
 #include "path_resolver.h"
+#include "temporary_directory.h"
 #include "trusted_tree.h"
 
 namespace {
@@ -206,5 +210,154 @@ TEST_F(TrustTree, LeavesAFifoWriterWaiting)
     }
     EXPECT_TRUE(writer.still_waiting()) << "the writer's open was released";
 }
+
+}  // namespace
+
+namespace {
+
+// A staged tree anywhere, made by whoever runs the test: its top stands for
+// "/", so that absolute links and ".." above it lead into it, never to the
+// files beside it.
+class StagedTree : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        umask(022);
+        scratch.write_file("tree/etc/tools", "/bin/true|Staged\n");
+        scratch.write_file("outside/tools", "/bin/true|Outside\n");
+        fs::create_directories(scratch / "tree/usr/quarvel.d");
+        fs::create_directories(scratch / "tree/open");
+        ASSERT_EQ(chmod((scratch / "tree/open").c_str(), 0777), 0);
+        scratch.write_file("tree/open/tools", "/bin/true|Open\n");
+        for (const auto &[name, target] : links)
+            ASSERT_EQ(symlink(target.c_str(), (scratch / ("tree/usr/quarvel.d/" + name)).c_str()),
+                      0);
+        ASSERT_TRUE(
+            is_trusted(path_resolver::open_tree(scratch / "tree", trust_policy::staged, resolver)));
+    }
+
+    temporary_directory scratch;
+    const std::vector<std::pair<std::string, std::string>> links = {
+        {"absolute", "/etc/tools"},
+        {"climbing", "../../../../../../../etc/tools"},
+        {"to-outside", scratch / "outside/tools"},
+        {"climbing-out", "../../../../../../../outside/tools"},
+        {"to-open", "/open/tools"},
+    };
+    path_resolver resolver;
+};
+
+struct staged_case {
+    const char *name;
+    const char *path;  // as installed
+    file_verdict verdict;
+};
+
+class StagedPath : public StagedTree, public testing::WithParamInterface<staged_case> {};
+
+TEST_P(StagedPath, ResolvesWithinTheTree)
+{
+    const staged_case &row = GetParam();
+    open_file file;
+    file_judgement judgement = judge_description_file(resolver, row.path, file);
+    EXPECT_EQ(judgement.verdict, row.verdict);
+    if (row.verdict != file_verdict::readable)
+        return;
+    struct stat staged {};
+    ASSERT_EQ(stat((scratch / "tree/etc/tools").c_str(), &staged), 0);
+    EXPECT_EQ(judgement.status.st_ino, staged.st_ino) << "not the staged file";
+}
+
+const staged_case staged_cases[] = {
+    {"Plain", "/etc/tools", file_verdict::readable},
+    {"Relative", "etc/tools", file_verdict::readable},
+    {"AbsoluteLink", "/usr/quarvel.d/absolute", file_verdict::readable},
+    {"LinkClimbingAboveTheTop", "/usr/quarvel.d/climbing", file_verdict::readable},
+    {"DotDotAboveTheTop", "/../../../../etc/tools", file_verdict::readable},
+    {"LinkToTheFileBeside", "/usr/quarvel.d/to-outside", file_verdict::cannot_open},
+    {"LinkClimbingOut", "/usr/quarvel.d/climbing-out", file_verdict::cannot_open},
+    {"DotDotOut", "/../outside/tools", file_verdict::cannot_open},
+    {"DirectoryOpenToOthers", "/open/tools", file_verdict::untrusted_directory},
+    {"LinkIntoOpenDirectory", "/usr/quarvel.d/to-open", file_verdict::untrusted_directory},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StagedPath, testing::ValuesIn(staged_cases), case_name);
+
+TEST_F(StagedTree, ShowsPathsUnderItsTop)
+{
+    resolved_entry entry;
+    ASSERT_TRUE(is_trusted(resolver.resolve_entry("/usr/quarvel.d/absolute", entry)));
+    EXPECT_EQ(entry.parent_path, scratch / "tree/etc");
+    EXPECT_EQ(entry.name, "tools");
+    EXPECT_EQ(resolver.shown("/usr/sbin/tool"), scratch / "tree/usr/sbin/tool");
+}
+
+TEST(StagedTreeTop, MissingOrNoDirectoryIsRefused)
+{
+    temporary_directory scratch;
+    scratch.write_file("file", "");
+    for (const char *name : {"missing", "file"}) {
+        path_resolver resolver;
+        directory_judgement judgement =
+            path_resolver::open_tree(scratch / name, trust_policy::staged, resolver);
+        EXPECT_EQ(judgement.verdict, directory_verdict::cannot_open) << name;
+        EXPECT_FALSE(resolver.in_tree()) << name;
+    }
+}
+
+// Root reading for another user: each case makes one way to a file of
+// root's, and says whether root may quote it.
+struct reach_case {
+    const char *name;
+    const char *path;  // below the tree
+    file_verdict verdict;
+};
+
+class RootReach : public TrustTree, public testing::WithParamInterface<reach_case> {
+protected:
+    void SetUp() override
+    {
+        TrustTree::SetUp();
+        if (IsSkipped())
+            return;
+        directory("roots");
+        file("roots/tools", 0600);
+        directory("users", 0755, some_user);
+        file("users/tools");
+        directory("sticky", 01777);
+        file("sticky/roots");
+        file("sticky/users", 0644, some_user);
+        directory("open", 0777);
+        file("open/tools");
+        link("roots-link", "roots/tools");
+        link("users-link", "roots/tools");
+        ASSERT_EQ(lchown(at("users-link").c_str(), some_user, 0), 0);
+        link("sticky/users-link", at("roots/tools"));
+        ASSERT_EQ(lchown(at("sticky/users-link").c_str(), some_user, 0), 0);
+    }
+};
+
+TEST_P(RootReach, QuotesOnlyWhatNoOtherUserLeadsTo)
+{
+    const reach_case &row = GetParam();
+    open_file file;
+    file_judgement judgement =
+        judge_description_file(path_resolver(trust_policy::root_reach), at(row.path), file);
+    EXPECT_EQ(judgement.verdict, row.verdict);
+    EXPECT_EQ(file != nullptr, row.verdict == file_verdict::readable);
+}
+
+const reach_case reach_cases[] = {
+    {"RootsOwn", "roots/tools", file_verdict::readable},
+    {"ThroughRootsLink", "roots-link", file_verdict::readable},
+    {"InUsersDirectory", "users/tools", file_verdict::untrusted_directory},
+    {"RootsEntryOfSticky", "sticky/roots", file_verdict::readable},
+    {"UsersEntryOfSticky", "sticky/users", file_verdict::untrusted_directory},
+    {"UsersLink", "users-link", file_verdict::untrusted_directory},
+    {"UsersLinkInSticky", "sticky/users-link", file_verdict::untrusted_directory},
+    {"InOpenDirectory", "open/tools", file_verdict::untrusted_directory},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RootReach, testing::ValuesIn(reach_cases), case_name);
 
 }  // namespace

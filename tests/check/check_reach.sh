@@ -72,6 +72,26 @@ output=$(quotes_nothing "--root, linked catalogue" "$check" --root=home/pkg --lo
   /usr/share/quarvel/quarvel.d/named)
 expect_line "--root, linked catalogue" 'row 1: " Tool " from home/pkg/usr/share/quarvel/quarvel.d/named:1' "$output"
 
+# A tree that root reaches through the user's link is the user's choice of
+# any directory: refused. Through root's own link, it is read.
+ln -s "$work/secret" home/tree-link
+chown -h "$user" home/tree-link
+expect_run() { # WHAT STATUS COMMAND... <<EXPECTED
+  local what=$1 status=$2 output actual
+  shift 2
+  output=$("$@" 2>&1)
+  actual=$?
+  [ "$actual" = "$status" ] || fail "$what: status $actual, expected $status"
+  [ "${output//$work/WORK}" = "$(cat)" ] || fail "$what: the report differs: ${output//$work/WORK}"
+}
+expect_run "--root through the user's link" 2 "$check" --root=home/tree-link /tools <<EOF
+quarvel-check: the staged tree home/tree-link is reached through WORK/home/tree-link, a link that user ID $user owns
+EOF
+ln -s home/pkg roots-tree-link
+output=$(quotes_nothing "--root through root's link" "$check" --root=roots-tree-link)
+expect_line "--root through root's link" \
+  'row 1: " Tool " from roots-tree-link/usr/share/quarvel/quarvel.d/named:1' "$output"
+
 # Root's own files, through root's own links, are read as before.
 ln -s secret/tools roots-link
 output=$("$check" roots-link 2>&1)

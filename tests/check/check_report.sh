@@ -251,9 +251,16 @@ missing: passed over: cannot be opened: No such file or directory
 menu in the locale C.UTF-8: empty
 EOF
 
+# A sparse file of 20 GB is passed over at once, as setup passes it over.
+printf '/bin/true|Before a hole\n' > sparse && truncate -s 20G sparse
+expect_run "sparse 20 GB" 1 "$check" --locale=C.UTF-8 sparse <<EOF
+sparse: passed over: larger than 1048576 bytes
+menu in the locale C.UTF-8: empty
+EOF
+rm -f sparse
+
 # --- Memory: what is held grows with the menu, not with the report ---
 
-# 50 MB of lines in a file, each of 100 bytes.
 # Fifty files of a million bytes each, within the size limit of one.
 fifty_megabytes() { # LINE-OF-99-BYTES
   rm -rf big && mkdir big || return
