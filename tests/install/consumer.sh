@@ -126,11 +126,12 @@ fi
 build
 check_programs "the bytes 0 to 255"
 
-# The arrays' sections and alignment, from each program's symbol table.
+# The arrays' sections, alignment, type and size, from each program's
+# symbol table, and a stack that is not executable, from its headers.
 symbol_of() { objdump -t "$1" | awk '$NF == "blob"'; }
 for program in "$out"/show_*; do
   name=$(basename "$program")
-  read -r address _ _ section _ < <(symbol_of "$program")
+  read -r address _ type section size _ < <(symbol_of "$program")
   case $name in
     show_const_*) expected=.rodata ;;
     *) expected=.data ;;
@@ -139,6 +140,10 @@ for program in "$out"/show_*; do
   if [[ $name = show_const_* ]] && [ $((16#$address % 256)) -ne 0 ]; then
     fail "$name: blob at 0x$address is not aligned to 256 bytes"
   fi
+  [ "$type" = O ] || fail "$name: blob is of type \"$type\", not an object (O)"
+  [ $((16#$size)) -eq 256 ] || fail "$name: blob has the size $((16#$size)), not 256"
+  stack=$(readelf -lW "$program" | awk '$1 == "GNU_STACK" { print $7 }')
+  [ "$stack" = RW ] || fail "$name: the stack is \"$stack\", not RW"
 done
 
 if [ "$from" != package ]; then
