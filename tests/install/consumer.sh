@@ -165,6 +165,27 @@ else
     | grep -q 'vembrel_embed: show_cxx holds blob already, made of [^ ]*/blob.bin; give [^ ]*/unrelated.cpp another symbol' || { cat "$work/twice.log" >&2; fail "a symbol embedded twice gave no message of ours"; }
 fi
 
+# A toolchain that cannot take .incbin in: a message that says why.
+source_language=CXX
+[[ ";$languages;" != *";C;"* ]] || source_language=C
+for setting in "CMAKE_C_COMPILER_ID=MSVC;CMAKE_CXX_COMPILER_ID=MSVC|the $source_language compiler here is MSVC." \
+    "CMAKE_${source_language}_COMPILER_FRONTEND_VARIANT=MSVC|with the options of MSVC." \
+    "CMAKE_EXECUTABLE_FORMAT=MACHO|the target here takes \"MACHO\" executables"; do
+  expected=${setting#*|}
+  if configure "$work/toolchain" -DCONSUMER_TOOLCHAIN_AS="${setting%%|*}" > "$work/toolchain.log" 2>&1; then
+    fail "INCBIN was taken with ${setting%%|*}"
+  elif ! tr -s ' \n' '  ' < "$work/toolchain.log" | grep -qF "vembrel_embed: INCBIN"; then
+    cat "$work/toolchain.log" >&2
+    fail "${setting%%|*}: no message of vembrel_embed's own"
+  else
+    tr -s ' \n' '  ' < "$work/toolchain.log" | grep -qF "$expected" \
+      || fail "${setting%%|*}: the message does not say \"$expected\": $(cat "$work/toolchain.log")"
+    tr -s ' \n' '  ' < "$work/toolchain.log" | grep -qF "Leave out INCBIN" \
+      || fail "${setting%%|*}: the message does not say what to do instead"
+  fi
+  rm -rf "$work/toolchain"
+done
+
 check_rebuilt "a build with nothing changed" none
 printf 'edited: other bytes, \0\377, another size\n' | write_blob
 check_rebuilt "an edited file" arrays

@@ -8,7 +8,9 @@
 #   meson        a cross file with a sysroot (PKG_CONFIG_SYSROOT_DIR set as
 #                well), and build.pkg_config_path for the build machine
 #   meson-native a native file that names the program under [binaries]
-# The program must be an ARM program whose array holds logo.png's bytes.
+#   cmake-incbin as cmake, with the bytes taken in by .incbin
+# The program must be an ARM program whose array holds logo.png's bytes,
+# with a stack that is not executable.
 #   cross.sh BUILD_DIR WAY
 set -euo pipefail
 source "$(dirname "$0")/../support/testlib.sh"
@@ -17,6 +19,10 @@ fail_context=$way
 compiler=arm-linux-gnueabihf-gcc
 command -v "$compiler" > /dev/null || skip "SKIP: no $compiler (Debian package gcc-arm-linux-gnueabihf)"
 work=$(temporary_directory)
+printf '#include <stdio.h>\nint main(void) { return puts("") == EOF; }\n' > "$work/small.c"
+"$compiler" -o "$work/small" "$work/small.c" 2> "$work/small.log" \
+  || skip "SKIP: $compiler does not link a small program (Debian package libc6-dev-armhf-cross):" \
+    "$(head -n 1 "$work/small.log")"
 root=$work/root sysroot=$work/sysroot
 mkdir "$sysroot"
 DESTDIR=$root cmake --install "$build_dir" --prefix /usr >/dev/null
@@ -57,9 +63,13 @@ vembrel = '$root/usr/bin/vembrel'
 NATIVE
 
 case $way in
-  cmake)
+  cmake | cmake-incbin)
     cp -r "$examples/cmake" "$work/project"
     cd "$work/project"
+    if [ "$way" = cmake-incbin ]; then
+      sed -i 's/^vembrel_embed(logo-size logo logo.png)$/vembrel_embed(logo-size logo logo.png INCBIN)/' CMakeLists.txt
+      grep -q INCBIN CMakeLists.txt || fail_now "the example's CMakeLists.txt has no vembrel_embed line to add INCBIN to"
+    fi
     run cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE="$work/arm.cmake" \
       -Dvembrel_DIR="$root/usr/share/cmake/vembrel"
     run cmake --build build ;;
@@ -89,3 +99,5 @@ read -r section_address section_offset < <(readelf -SW "$program" \
 offset=$((16#$section_offset + 16#$address - 16#$section_address))
 cmp -s logo.png <(tail -c +"$((offset + 1))" "$program" | head -c "$size") \
   || fail_now "logo does not hold the bytes of logo.png"
+stack=$(readelf -lW "$program" | awk '$1 == "GNU_STACK" { print $7 }')
+[ "$stack" = RW ] || fail "$program: the stack is \"$stack\", not RW"

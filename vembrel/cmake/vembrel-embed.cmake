@@ -155,12 +155,13 @@ endfunction()
 # ELF objects.
 function(_vembrel_embed_check_incbin language)
   set(compiler "${CMAKE_${language}_COMPILER_ID}")
-  if(NOT compiler MATCHES "^(GNU|Clang)$"
-      OR CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+  if(CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    string(APPEND compiler " with the options of MSVC")
+  endif()
+  if(NOT compiler MATCHES "^(GNU|Clang)$")
     message(FATAL_ERROR "vembrel_embed: INCBIN needs gcc or clang, which hand a source's "
       "assembler statements to an assembler that reads .incbin; the ${language} compiler "
-      "here is ${compiler} ${CMAKE_${language}_COMPILER_FRONTEND_VARIANT}. "
-      "Leave out INCBIN to compile the bytes as a C array.")
+      "here is ${compiler}. Leave out INCBIN to compile the bytes as a C array.")
   endif()
   if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
     message(FATAL_ERROR "vembrel_embed: INCBIN writes the sections of ELF objects, and "
