@@ -343,7 +343,4 @@ __asm__(
   "\t.popsection\n"
   "\t.set .Lvembrel_embed_digest_" VEMBREL_EMBED_DIGEST ", 0\n");
 ]])
-  # Symbols defined in assembler statements are unknown to gcc's link-time
-  # optimization, which would drop or miss them.
-  set_source_files_properties("${source}" PROPERTIES COMPILE_OPTIONS -fno-lto)
 endmacro()
