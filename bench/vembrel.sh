@@ -134,13 +134,15 @@ outside_speedup=$(ratio "$outside_xxd" "$outside_vembrel")
 echo
 printf 'hyperfine, /dev/null: vembrel %.4f s, xxd -i %.4f s: vembrel is %sx faster than xxd -i\n' \
   "$outside_vembrel" "$outside_xxd" "$outside_speedup"
-# Prints how far this benchmark's figure lies from hyperfine's.
+# Prints how far this benchmark's figure lies from hyperfine's, both shown
+# in the printf format FORMAT.
 agreement() {
-  local what=$1 inside=$2 outside=$3 difference
+  local what=$1 format=$2 inside=$3 outside=$4 difference
   difference=$(awk -v a="$inside" -v b="$outside" 'BEGIN { printf "%+.1f", (a - b) / b * 100 }')
-  printf 'agreement, %s: this benchmark %.4f, hyperfine %.4f: %s%% (goal within 10%%): %s\n' \
+  # shellcheck disable=SC2059 # the format is the caller's
+  printf "agreement, %s: this benchmark $format, hyperfine $format: %s%% (goal within 10%%): %s\n" \
     "$what" "$inside" "$outside" "$difference" "$(verdict "${difference#[+-]}" '<=' 10)"
 }
-agreement "vembrel's time" "${med[vembrel,null]}" "$outside_vembrel"
-agreement "xxd -i's time" "${med[xxd,null]}" "$outside_xxd"
-agreement "the speed-up" "$speedup" "$outside_speedup"
+agreement "vembrel's time" '%.4f s' "${med[vembrel,null]}" "$outside_vembrel"
+agreement "xxd -i's time" '%.4f s' "${med[xxd,null]}" "$outside_xxd"
+agreement "the speed-up" '%.2fx' "$speedup" "$outside_speedup"
