@@ -6,8 +6,8 @@
 # starting a process takes with the same redirections (true for the
 # command), so that the cost of the timing itself is not in it. Prints the
 # medians, the ratios and whether each goal is met; then, where hyperfine
-# is found, its timing of vembrel and xxd -i into /dev/null, which must
-# agree with this one within 10 %.
+# is found, its timing of vembrel and xxd -i into /dev/null in the same
+# rounds, which must agree with this one within 10 %.
 #
 #   bench/vembrel.sh BUILD_DIR
 #
@@ -55,9 +55,20 @@ sinks=(null file pipe)
 
 source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 
+# One run of a command line into /dev/null timed from outside by
+# hyperfine, which takes off the start of its shell.
+export vembrel input
+outside_time() {
+  hyperfine --style none --runs 1 --export-csv "$work/hyperfine.csv" "$1" > /dev/null 2>&1
+  awk -F, 'NR == 2 { print $4 }' "$work/hyperfine.csv"
+}
+outside=0
+command -v hyperfine > /dev/null && outside=1
+
 # Repetitions go round the contenders in turn, so that a slow moment of the
-# machine hits all of them alike; the first round warms the caches.
-declare -A times=()
+# machine hits all of them alike; the first round warms the caches. After
+# each run of vembrel and xxd -i into /dev/null, hyperfine times the same.
+declare -A times=() outside_times=()
 for ((round = 0; round <= repetitions; ++round)); do
   for s in "${sinks[@]}"; do
     for c in "${contenders[@]}"; do
@@ -72,6 +83,9 @@ for ((round = 0; round <= repetitions; ++round)); do
       t=$(time_of "$line")
       if [ "$round" -gt 0 ]; then
         times[$c,$s]+="$t "
+        if [ "$outside" = 1 ] && [ "$s" = null ] && { [ "$c" = vembrel ] || [ "$c" = xxd ]; }; then
+          outside_times[$c]+="$(outside_time "${command[$c]/SINK/${sink[$s]}}") "
+        fi
       fi
       if [ "$s" = pipe ] && [ "$c" != xxd ] && [ "$c" != start ] \
         && [ "$(cat "$work/count")" -ne "$output_size" ]; then
@@ -117,19 +131,14 @@ printf 'pipe:      vembrel is %sx faster than xxd -i (no goal)\n' "$pipe_speedup
 file_ratio=$(ratio "${med[vembrel,file]}" "${med[limit,file]}")
 printf 'file:      vembrel takes %sx the limit (no goal)\n' "$file_ratio"
 
-# The same command lines timed from outside by hyperfine, which takes off
-# the start of its shell; this benchmark's figures must agree within 10 %.
-if ! command -v hyperfine > /dev/null; then
+# The same command lines timed from outside by hyperfine, in the same
+# rounds; this benchmark's figures must agree with its within 10 %.
+if [ "$outside" = 0 ]; then
   echo "hyperfine is missing (Debian package hyperfine): no outside timing"
   exit 0
 fi
-hyperfine_median() {
-  hyperfine --style none --warmup 1 --runs "$1" --export-csv "$work/hyperfine.csv" "$2" > /dev/null
-  awk -F, 'NR == 2 { print $4 }' "$work/hyperfine.csv"
-}
-export vembrel input
-outside_vembrel=$(hyperfine_median "$repetitions" "\"\$vembrel\" blob < \"\$input\" > /dev/null")
-outside_xxd=$(hyperfine_median "$xxd_repetitions" "xxd -i < \"\$input\" > /dev/null")
+outside_vembrel=$(median <<< "${outside_times[vembrel]}")
+outside_xxd=$(median <<< "${outside_times[xxd]}")
 outside_speedup=$(ratio "$outside_xxd" "$outside_vembrel")
 echo
 printf 'hyperfine, /dev/null: vembrel %.4f s, xxd -i %.4f s: vembrel is %sx faster than xxd -i\n' \
