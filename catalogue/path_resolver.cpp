@@ -307,6 +307,10 @@ path_resolver::path_resolver(trust_policy policy) : policy_(policy) {}
 directory_judgement path_resolver::open_tree(const std::string &path, trust_policy policy,
                                              path_resolver &resolver)
 {
+    // An empty path names no tree, as it names no file to the kernel: not
+    // the working directory.
+    if (path.empty())
+        return refused(path, ENOENT);
     opened_directory top;
     path_resolver system(geteuid() == 0 ? trust_policy::root_links : trust_policy::none);
     directory_judgement judgement = system.open_directory(path, top);

@@ -106,7 +106,8 @@ public:
     // relative path is taken from its top. Its top is not judged; what
     // lies below it is, by policy. Run by root, no link that another user
     // owns is followed on the way to the top. After a failure (a missing
-    // tree, no directory, such a link) resolver is left as it was.
+    // tree, an empty path, no directory, such a link) resolver is left as
+    // it was.
     static directory_judgement open_tree(const std::string &path, trust_policy policy,
                                          path_resolver &resolver);
 

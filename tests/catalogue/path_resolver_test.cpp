@@ -303,6 +303,12 @@ TEST(StagedTreeTop, MissingOrNoDirectoryIsRefused)
         EXPECT_EQ(judgement.verdict, directory_verdict::cannot_open) << name;
         EXPECT_FALSE(resolver.in_tree()) << name;
     }
+    // An empty path names no tree, not the working directory.
+    path_resolver resolver;
+    directory_judgement judgement = path_resolver::open_tree("", trust_policy::staged, resolver);
+    EXPECT_EQ(judgement.verdict, directory_verdict::cannot_open);
+    EXPECT_EQ(judgement.error, ENOENT);
+    EXPECT_FALSE(resolver.in_tree());
 }
 
 // Root reading for another user: each case makes one way to a file of
