@@ -123,6 +123,24 @@ for language in fr ""; do
   done
 done
 
+# Under --root a staged catalogue comes before the system's at the same
+# path, and the names are looked up in the language of the locale alone:
+# in C.UTF-8, LANGUAGE or not, none is, and the system's catalogue does
+# not translate the name in the staged one's place.
+staged=$work/staged-tree
+mkdir -p "$staged/usr/share/quarvel/quarvel.d" "$staged$work/empty-locale/de/LC_MESSAGES"
+printf '%s\n' 'msgid ""' 'msgstr "Content-Type: text/plain; charset=UTF-8\n"' '' \
+  'msgid "Backup"' 'msgstr "Gestaged"' | msgfmt -o "$staged$work/empty-locale/de/LC_MESSAGES/tools.mo" - ||
+  fail "msgfmt staged"
+echo "/bin/true|Backup|tools|$work/empty-locale" > "$staged/usr/share/quarvel/quarvel.d/tools"
+for environment in "LANG=de_DE.UTF-8 Gestaged" "LANG=de_DE.UTF-8 LANGUAGE=fr Gestaged" \
+  "LANG=C.UTF-8 LANGUAGE=de Backup" "LANG=C.UTF-8 Backup"; do
+  expected="row 1: \" ${environment##* } \" from $staged/usr/share/quarvel/quarvel.d/tools:1"
+  read -r -a variables <<<"${environment% *}"
+  shown=$(env "${variables[@]}" "$check" --root="$staged" 2>&1 | grep '^row 1:')
+  [ "$shown" = "$expected" ] || fail "--root, ${environment% *}: $expected expected, got: $shown"
+done
+
 # Malformed catalogues, root's own in trusted directories.
 declare -A problems=(
   [bad-magic]="no catalogue's magic number"
