@@ -441,13 +441,3 @@ bool path_resolver::status_of(const walk_position &from, const std::string &path
     directory_judgement judgement = resolve_entry(from, path, entry);
     return status_of_entry(judgement, entry, status);
 }
-
-directory_judgement open_trusted_directory(const std::string &path, unique_fd &directory)
-{
-    opened_directory opened;
-    directory_judgement judgement =
-        path_resolver(trust_policy::root_only).open_directory(path, opened);
-    if (is_trusted(judgement))
-        directory = std::move(opened.listing);
-    return judgement;
-}

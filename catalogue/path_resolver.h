@@ -147,8 +147,3 @@ private:
     std::string tree_shown_;
     trust_policy policy_;
 };
-
-// Opens the directory at path for reading its entries, judged from "/" as
-// setup's own policy (root_only) asks: directory holds it only then. A
-// relative path is taken from the working directory.
-directory_judgement open_trusted_directory(const std::string &path, unique_fd &directory);

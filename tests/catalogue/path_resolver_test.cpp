@@ -81,10 +81,11 @@ protected:
 TEST_P(TrustedDirectory, JudgesEveryDirectoryAsOpened)
 {
     const directory_case &row = GetParam();
-    unique_fd opened;
-    directory_judgement judgement = open_trusted_directory(at(row.path), opened);
+    opened_directory opened;
+    directory_judgement judgement =
+        path_resolver(trust_policy::root_only).open_directory(at(row.path), opened);
     EXPECT_EQ(judgement.verdict, row.verdict);
-    EXPECT_EQ(bool(opened), row.verdict == directory_verdict::trusted);
+    EXPECT_EQ(bool(opened.listing), row.verdict == directory_verdict::trusted);
     if (row.failed != nullptr) {
         std::string failed = row.failed[0] == '/' ? row.failed : at(row.failed);
         EXPECT_EQ(judgement.failed_path, failed);
