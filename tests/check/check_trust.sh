@@ -141,6 +141,26 @@ for environment in "LANG=de_DE.UTF-8 Gestaged" "LANG=de_DE.UTF-8 LANGUAGE=fr Ges
   [ "$shown" = "$expected" ] || fail "--root, ${environment% *}: $expected expected, got: $shown"
 done
 
+# Under --root, what the tree lacks is looked up on the system, but run by
+# root only where every user could read it: a line of the tree's must not
+# show what only root may read.
+mkdir -p "$work/root-only/de/LC_MESSAGES"
+cp good.mo "$work/root-only/de/LC_MESSAGES/tools.mo"
+for case in "readable 755 644 Sicherung" "file-0600 755 600 Backup" "directory-0700 700 644 Backup"; do
+  read -r name directory file expected <<<"$case"
+  chmod "$directory" "$work/root-only"
+  chmod "$file" "$work/root-only/de/LC_MESSAGES/tools.mo"
+  echo "/bin/true|Backup|tools|$work/root-only" > "$staged/usr/share/quarvel/quarvel.d/tools"
+  output=$("$check" --root="$staged" --locale=de 2>&1)
+  grep -qxF "row 1: \" $expected \" from $staged/usr/share/quarvel/quarvel.d/tools:1" <<<"$output" ||
+    fail "--root, system catalogue $name: \"$expected\" expected, got: $output"
+  warning="$staged/usr/share/quarvel/quarvel.d/tools:1: warning: the names of the domain \"tools\" stay untranslated: the catalogue $work/root-only/de/LC_MESSAGES/tools.mo is one that only root may read: root quotes nothing of it"
+  if [ "$expected" = Backup ]; then
+    grep -qxF "$warning" <<<"$output" || fail "--root, system catalogue $name: no reason given: $output"
+  fi
+done
+chmod 755 "$work/root-only"
+
 # Malformed catalogues, root's own in trusted directories.
 declare -A problems=(
   [bad-magic]="no catalogue's magic number"
