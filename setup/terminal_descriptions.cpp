@@ -62,14 +62,15 @@ directory_judgement judge_type_description(const std::string &directory, const s
         if (!real)
             continue;
         std::string resolved = real.get();
-        unique_fd parent;
+        opened_directory parent;
         directory_judgement way =
-            open_trusted_directory(resolved.substr(0, resolved.rfind('/')), parent);
+            path_resolver(trust_policy::root_only)
+                .open_directory(resolved.substr(0, resolved.rfind('/')), parent);
         if (!is_trusted(way))
             return way;
         struct stat status {};
         std::string name = resolved.substr(resolved.rfind('/') + 1);
-        if (fstatat(parent.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        if (fstatat(parent.listing.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (status.st_uid != 0 || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
             return refused_description(resolved, status);
@@ -81,8 +82,9 @@ directory_judgement judge_type_description(const std::string &directory, const s
 // description in it; noted where passed over.
 bool trusted(const std::string &path, std::vector<passed_over_directory> &passed_over)
 {
-    unique_fd directory;
-    directory_judgement judgement = open_trusted_directory(path, directory);
+    opened_directory directory;
+    directory_judgement judgement =
+        path_resolver(trust_policy::root_only).open_directory(path, directory);
     if (is_trusted(judgement)) {
         const char *type = std::getenv("TERM");
         judgement = judge_type_description(path, type != nullptr ? type : "");
