@@ -236,7 +236,11 @@ extern const size_t ${symbol}_size;
     DEPENDS "${file}" ${program} "${script}" ${depends}
     COMMENT "Embedding ${file} as ${symbol}"
     VERBATIM)
-  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${made_of_file}")
+  # A unity build would fold the source into one with the target's others,
+  # which neither the stamp's dependency nor the rebuild of the bytes alone
+  # would then reach.
+  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${made_of_file}"
+    SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${target} PRIVATE "${source}" "${made_of_file}")
   # The build tree's header is not for an installed or exported target;
   # one installed with it is.
