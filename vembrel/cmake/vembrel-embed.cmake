@@ -166,6 +166,13 @@ function(vembrel_embed target symbol file)
     message(FATAL_ERROR "vembrel_embed: call it in ${target_dir}, where ${target} is made")
   endif()
   get_filename_component(file "${file}" ABSOLUTE)
+  # Neither generator has a way to write a line feed into a rule, and Ninja
+  # none for a carriage return; the build would fail in their parsers.
+  if((CMAKE_GENERATOR MATCHES "Makefiles" AND file MATCHES "\n")
+      OR (CMAKE_GENERATOR MATCHES "Ninja" AND file MATCHES "[\r\n]"))
+    message(FATAL_ERROR "vembrel_embed: ${CMAKE_GENERATOR} cannot name a file whose path "
+      "holds a line break: ${file}")
+  endif()
   _vembrel_embed_record(${target} ${symbol} "${file}")
 
   # The languages of the calling directory: one that another project
