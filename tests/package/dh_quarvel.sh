@@ -197,6 +197,23 @@ dpkg-deb -x "$deb" "$work/unpacked"
 cmp "$work/good/foo-tools/debian/foo-tools.quarvel" "$work/unpacked/usr/share/quarvel/quarvel.d/foo-tools" ||
   fail_now "the installed description differs from debian/foo-tools.quarvel"
 
+# With --no-act and -v, dh_quarvel shows the install and the check that it
+# would run, and does neither.
+(
+  cd "$work/good/foo-tools"
+  for variable in $(compgen -e); do
+    case $variable in DEB_* | DH_*) unset "$variable" ;; esac
+  done
+  rm -r debian/foo-tools/usr/share/quarvel
+  dh_quarvel --no-act -v -- --strict
+) > "$work/no-act.log" 2>&1 || { cat "$work/no-act.log" >&2; fail_now "dh_quarvel --no-act failed"; }
+for pattern in 'install -p -m0644 debian/foo-tools.quarvel debian/foo-tools/usr/share/quarvel/quarvel.d/foo-tools$' \
+  'quarvel-check --root=debian/foo-tools --locale=all --strict /usr/share/quarvel/quarvel.d$'; do
+  grep -q -- "$pattern" "$work/no-act.log" ||
+    fail "dh_quarvel --no-act -v does not show a line matching $pattern; it printed:"$'\n'"$(cat "$work/no-act.log")"
+done
+[ -e "$work/good/foo-tools/debian/foo-tools/usr/share/quarvel" ] && fail "dh_quarvel --no-act installed the description"
+
 # A catalogue that the package forgets to install is warned about in the
 # log; the build goes on, as the tools work untranslated, unless the
 # packager asks quarvel-check to be strict.
