@@ -50,9 +50,13 @@ harness_expect "tools run" "$(cat "$harness_log")" "$(printf 'beta\nbeta\nbeta')
 harness_expect "environment seen by the tool" \
   "$(grep '^HARNESS_VISIBLE=' "$harness_dir/env/beta")" "HARNESS_VISIBLE=seen-by-tools"
 
-# An interrupt ends the running tool, never the menu.
+# An interrupt ends the running tool, never the menu. The tool shows
+# nothing: the interrupt waits until its group holds the terminal, as the
+# menu is gone from the screen before.
+menu_pid=$(harness_pid)
 harness_keys BTab Down Down Enter
 harness_wait_until_gone "Choose a Tool"
+harness_wait_for_tool_terminal "$menu_pid"
 harness_keys C-c
 harness_wait_for "Choose a Tool"
 harness_expect "setup still running" "$(test -e "$harness_dir/status" && echo ended)" ""
@@ -73,18 +77,22 @@ harness_expect "tools run" "$(cat "$harness_log")" "$(printf 'beta\nbeta\nbeta\n
 # Esc leaves as "Quit" does, wherever the focus is: the screen torn down,
 # the terminal as it was, status 0, no tool run. A key that newt does not
 # know comes as Esc with the rest of its sequence behind it: it leaves
-# nothing, and the next key still counts.
+# nothing, and the next key still counts. The Tab goes in the same
+# send-keys as the sequence, so that tmux writes both at once and the Tab
+# comes right behind it. Each step waits until the focus shows where the
+# keys took it: the screen lags behind the keys.
 unknown_keys=(C-Up M-x S-F5 C-End)
+declare -A keys_to_focus=([list]="" ["Run Tool"]=Tab [Quit]="Tab Tab")
 declare -A next_focus=([list]="Run Tool" ["Run Tool"]=Quit [Quit]=list)
 in_focus() { [ "$(harness_focus)" = "$1" ]; }
-for keys in "" "Tab" "Tab Tab"; do
+for focus in list "Run Tool" Quit; do
   : > "$harness_log"
+  name="Esc with the focus on $focus"
   harness_start env NEWT_COLORS_FILE=/dev/null "$SETUP_BINARY"
   harness_wait_for "Choose a Tool"
   # shellcheck disable=SC2086 # the keys are words
-  harness_keys $keys
-  focus=$(harness_focus)
-  name="Esc with the focus on $focus"
+  harness_keys ${keys_to_focus[$focus]}
+  terminal_poll in_focus "$focus" || harness_fail "$name: the focus never came there"
   for key in "${unknown_keys[@]}"; do
     harness_keys "$key" Tab
     terminal_poll in_focus "${next_focus[$focus]}" || harness_fail "$name: $key and Tab left no menu"

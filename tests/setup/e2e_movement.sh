@@ -75,8 +75,8 @@ done
 harness_keys Tab
 harness_keys -l z
 harness_keys BTab
-terminal_poll is_current "Beta tool" || harness_fail "a letter moved the list from a button"
-harness_expect "focus back on the list" "$(harness_focus)" list
+terminal_poll in_focus list || harness_fail "the focus did not come back to the list"
+harness_expect "current row after a letter on a button" "$(current_row)" "Beta tool"
 
 # The row that a character made current is the one whose tool runs.
 harness_keys -l ä

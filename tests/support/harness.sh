@@ -21,6 +21,10 @@
 #   harness_wait_for TEXT         waits until the screen shows TEXT
 #   harness_wait_until_gone TEXT  waits until the screen no longer shows it
 #   harness_wait_for_exit         waits until CMD has ended
+#   harness_wait_for_tool_terminal PID
+#                                 waits until a tool's group, not that of
+#                                 setup's process PID, is the terminal's
+#                                 foreground: keys typed then reach the tool
 #   harness_status                prints the status CMD ended with
 #   harness_keys KEY...           types keys (tmux send-keys names)
 #   harness_screen                prints the screen, one line per row
@@ -309,6 +313,19 @@ harness_wait_until_gone() {
 
 harness_wait_for_exit() {
   terminal_poll test -s "$harness_dir/status" || harness_fail "the command did not end"
+}
+
+# setup tears the screen down before it lends the terminal to the tool.
+harness_wait_for_tool_terminal() {
+  terminal_poll harness_tool_holds_terminal "$1" ||
+    harness_fail "no tool's group took the terminal from setup"
+}
+
+harness_tool_holds_terminal() {
+  local foreground group
+  foreground=$(ps -o tpgid= -p "$1" | tr -d ' ')
+  group=$(ps -o pgid= -p "$1" | tr -d ' ')
+  [ -n "$foreground" ] && [ "$foreground" != -1 ] && [ "$foreground" != "$group" ]
 }
 
 harness_status() { cat "$harness_dir/status"; }
