@@ -50,7 +50,7 @@ quarvel-check.1	quarvel-check (quarvel) @VERSION@
 quarvel-check.1	FILE:LINE:COLUMN:
 quarvel-check.1	quarvel-check --root=debian/mytool --with-installed /usr/share/quarvel/quarvel.d/mytool
 quarvel-check.1	/etc/quarvel.d/local~: passed over: the name contains "~"
-quarvel-check.1	SEE ALSO gettext(3), quarvel.d(5), setup(8)
+quarvel-check.1	SEE ALSO dh_quarvel(1), gettext(3), quarvel.d(5), setup(8)
 vembrel.1	vembrel [OPTIONS] SYMBOL-NAME
 vembrel.1	Try ``vembrel --help'' for more information.
 vembrel.1	/* THIS CHUNK OF BYTES IS AUTOMATICALLY GENERATED */ unsigned char SYMBOL-NAME[] = {
