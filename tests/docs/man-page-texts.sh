@@ -45,7 +45,7 @@ quarvel.d.5	sed 's/[#\r].*//' mytool | awk -F'[|]+' -v date="$(date -u '+%Y-%m-%
 quarvel.d.5	msginit --no-translator -l de -i mytool.pot -o de.po
 quarvel.d.5	install -m 0644 /usr/share/doc/quarvel-setup/examples/quarvel.d/* \
 quarvel.d.5	printf "msgid \"%s\"\nmsgstr \"\"\n\n", $i
-quarvel-check.1	quarvel-check [--locale=NAME | LL[,LL ...] | all] [--root=DIR] [--strict]
+quarvel-check.1	quarvel-check [--locale=NAME | --locale=LL[,LL ...] | --locale=all] [--root=DIR] [--strict]
 quarvel-check.1	quarvel-check (quarvel) @VERSION@
 quarvel-check.1	FILE:LINE:COLUMN:
 quarvel-check.1	quarvel-check --root=debian/mytool --with-installed /usr/share/quarvel/quarvel.d/mytool
