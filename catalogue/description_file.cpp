@@ -22,8 +22,9 @@ constexpr int used_field_count = 4;
 struct line_piece {
     char text[longest_line_piece + 1];
     std::size_t length;
-    bool ends_line;  // the piece holds the end of its line
-    int read_error;  // errno of a failed read, which ends the file
+    bool ends_line;        // the piece holds the end of its line
+    int read_error;        // errno of a failed read, which ends the file
+    long long bytes_left;  // before the file is too large
 };
 
 bool read_piece(FILE *file, line_piece &piece)
@@ -32,12 +33,20 @@ bool read_piece(FILE *file, line_piece &piece)
     piece.ends_line = false;
     while (piece.length < longest_line_piece) {
         int byte = getc_unlocked(file);
+        if (byte != EOF && piece.bytes_left == 0) {
+            // The file grew past the limit: the piece read so far is no
+            // line, and what comes after is not read.
+            piece.read_error = EFBIG;
+            piece.length = 0;
+            return false;
+        }
         if (byte == EOF) {
             if (ferror_unlocked(file) != 0)
                 piece.read_error = errno;
             piece.ends_line = true;
             break;
         }
+        --piece.bytes_left;
         piece.text[piece.length++] = static_cast<char>(byte);
         if (byte == '\n') {
             piece.ends_line = true;
@@ -138,10 +147,11 @@ bool names_executable(const std::string &command)
 }
 
 int read_description_lines(FILE *file, const std::string &file_name,
-                           const description_line_handler &handle)
+                           const description_line_handler &handle, long long most_bytes)
 {
     line_piece piece;
     piece.read_error = 0;
+    piece.bytes_left = most_bytes;
     int number = 1;
     int piece_index = 0;    // of the piece in its physical line
     bool rest_cut = false;  // an earlier piece of this line was cut at "#", CR or NUL
@@ -174,17 +184,4 @@ int read_description_lines(FILE *file, const std::string &file_name,
     }
     funlockfile(file);
     return piece.read_error;
-}
-
-void read_description_file(FILE *file, const std::string &file_name, tool_catalogue &catalogue)
-{
-    read_description_lines(file, file_name, [&catalogue](const description_line &line) {
-        if (line.verdict != line_verdict::accepted)
-            return;
-        try {
-            catalogue.push_back(line.entry);
-        } catch (const std::bad_alloc &) {
-            // This line is left out; the rest of the file is still read.
-        }
-    });
 }

@@ -5,11 +5,16 @@
 #include <functional>
 #include <string>
 
-#include "tool_catalogue.h"
+#include "tool_entry.h"
 
 // Longest piece of a line read at once; a longer line is read in pieces of
 // this size, each piece on its own.
 constexpr std::size_t longest_line_piece = 2047;
+
+// Larger description files are not read: a tool takes one line, so a menu
+// of thousands of tools fits; a sparse file of any size is passed over at
+// once, and a file that grows while it is read ends there.
+constexpr long long most_description_bytes = 1048576;  // 1 MiB
 
 // What becomes of one line, or one piece of a long line.
 enum class line_verdict {
@@ -36,14 +41,11 @@ using description_line_handler = std::function<void(const description_line &)>;
 // Reads every line of an open description file and hands each, with its
 // verdict, to handle. A line that cannot be held for lack of memory comes
 // as not_held, without its fields. Returns 0 at the end of the file, or
-// the errno of a read error, which ends the reading.
+// the errno of a read error, which ends the reading; EFBIG once more than
+// most_bytes were read.
 int read_description_lines(FILE *file, const std::string &file_name,
-                           const description_line_handler &handle);
-
-// Adds one entry per accepted line of an open description file.
-// file_name is the file's name without its directory. A line that cannot
-// be held for lack of memory is left out.
-void read_description_file(FILE *file, const std::string &file_name, tool_catalogue &catalogue);
+                           const description_line_handler &handle,
+                           long long most_bytes = most_description_bytes);
 
 // The program part of a command: the text before its first blank or tab;
 // empty when it has none or begins with one.

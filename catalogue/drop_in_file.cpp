@@ -75,19 +75,21 @@ file_judgement cannot_open(int error)
 }
 
 // What the candidate looked at is, before anything opens it.
-file_verdict judge_status(const struct stat &status, int look_fd, bool judge_owner_and_mode)
+file_verdict judge_status(const struct stat &status, int look_fd, trust_policy policy,
+                          long long most_bytes)
 {
     if (!S_ISREG(status.st_mode))
         return file_verdict::not_regular_file;
     if (on_pseudo_file_system(look_fd))
         return file_verdict::on_pseudo_file_system;
-    if (!judge_owner_and_mode)
-        return file_verdict::readable;
-    if (status.st_uid != 0)
+    if (status.st_size > most_bytes)
+        return file_verdict::too_large;
+    if (policy == trust_policy::root_only && status.st_uid != 0)
         return file_verdict::not_owned_by_root;
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    if ((policy == trust_policy::root_only || policy == trust_policy::staged) &&
+        (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return file_verdict::writable_by_others;
-    if (status.st_nlink > 1)
+    if (policy == trust_policy::root_only && status.st_nlink > 1)
         return file_verdict::hard_linked;
     return file_verdict::readable;
 }
@@ -98,7 +100,7 @@ file_judgement open_looked_at(const resolved_entry &entry, const struct stat &lo
 {
     // O_NONBLOCK: should a FIFO be put in the file's place, opening it
     // must not wait for a writer.
-    unique_fd fd(openat(entry.parent.get(), entry.name.c_str(),
+    unique_fd fd(openat(fd_of(entry.parent), entry.name.c_str(),
                         O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
     if (!fd)
         return cannot_open(errno);
@@ -114,7 +116,7 @@ file_judgement open_looked_at(const resolved_entry &entry, const struct stat &lo
     return verdict_of(file_verdict::readable, opened);
 }
 
-// The file behind a directory that could not be opened or trusted.
+// The file behind a way that could not be walked or trusted.
 file_judgement refused_on_the_way(const directory_judgement &way)
 {
     file_judgement judgement = cannot_open(way.error);
@@ -124,27 +126,13 @@ file_judgement refused_on_the_way(const directory_judgement &way)
     return judgement;
 }
 
-std::string directory_of(const std::string &path)
+// Looks at the entry resolved, judges it and opens it.
+file_judgement judge_entry(const path_resolver &resolver, const resolved_entry &entry,
+                           long long most_bytes, open_file &file)
 {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
-
-file_judgement judge_description_file(int directory_fd, const std::string &directory_path,
-                                      const std::string &name, bool judge_owner_and_mode,
-                                      open_file &file)
-{
-    resolved_entry entry;
-    directory_judgement way =
-        resolve_entry(directory_fd, directory_path, name, judge_owner_and_mode, entry);
-    if (!is_trusted(way))
-        return refused_on_the_way(way);
     // O_PATH opens nothing: no device, FIFO or terminal sees it.
-    unique_fd look(openat(entry.parent.get(), entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    unique_fd look(
+        openat(fd_of(entry.parent), entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!look)
         return cannot_open(errno);
     struct stat status;
@@ -152,40 +140,35 @@ file_judgement judge_description_file(int directory_fd, const std::string &direc
         return cannot_open(errno);
     if (S_ISLNK(status.st_mode))
         return cannot_open(ELOOP);  // a link put in place while resolving
-    file_verdict verdict = judge_status(status, look.get(), judge_owner_and_mode);
+    if (directory_judgement last = resolver.judge_last(entry, status); !is_trusted(last)) {
+        file_judgement judgement = refused_on_the_way(last);
+        judgement.status = status;
+        return judgement;
+    }
+    file_verdict verdict = judge_status(status, look.get(), resolver.policy(), most_bytes);
     if (verdict != file_verdict::readable)
         return verdict_of(verdict, status);
     return open_looked_at(entry, status, file);
 }
 
-file_verdict open_description_file(int directory_fd, const std::string &name,
-                                   bool judge_owner_and_mode, open_file &file)
-{
-    file_judgement judgement =
-        judge_description_file(directory_fd, "", name, judge_owner_and_mode, file);
-    errno = judgement.error;
-    return judgement.verdict;
-}
+}  // namespace
 
-file_judgement judge_description_file(const std::string &path, bool judge_owner_and_mode,
-                                      open_file &file)
+file_judgement judge_description_file(const path_resolver &resolver, const walk_position &directory,
+                                      const std::string &name, open_file &file)
 {
-    std::string directory_path = directory_of(path);
-    unique_fd directory;
-    directory_judgement way =
-        open_directory_resolved(directory_path, judge_owner_and_mode, directory);
+    resolved_entry entry;
+    directory_judgement way = resolver.resolve_entry(directory, name, entry);
     if (!is_trusted(way))
         return refused_on_the_way(way);
-    std::size_t slash = path.rfind('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return judge_description_file(directory.get(), directory_path, name.empty() ? "." : name,
-                                  judge_owner_and_mode, file);
+    return judge_entry(resolver, entry, most_description_bytes, file);
 }
 
-file_verdict open_description_file(const std::string &path, bool judge_owner_and_mode,
-                                   open_file &file)
+file_judgement judge_description_file(const path_resolver &resolver, const std::string &path,
+                                      open_file &file, long long most_bytes)
 {
-    file_judgement judgement = judge_description_file(path, judge_owner_and_mode, file);
-    errno = judgement.error;
-    return judgement.verdict;
+    resolved_entry entry;
+    directory_judgement way = resolver.resolve_entry(path, entry);
+    if (!is_trusted(way))
+        return refused_on_the_way(way);
+    return judge_entry(resolver, entry, most_bytes, file);
 }

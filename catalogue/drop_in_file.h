@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "trusted_path.h"
+#include "description_file.h"
+#include "path_resolver.h"
 
 // Why an entry of a drop-in directory is read or not.
 enum class file_verdict {
@@ -21,7 +22,8 @@ enum class file_verdict {
     hard_linked,            // it has more than one name
     on_pseudo_file_system,  // proc, sysfs and the like: made up as read
     replaced_while_opened,  // what was opened is not what was looked at
-    untrusted_directory,    // a link leads through a directory root may not trust
+    untrusted_directory,    // the way to it fails the resolver's trust policy
+    too_large,              // more than most_description_bytes
 };
 
 // The mark in path that has setup pass the entry over ("/.", ".rpmnew",
@@ -43,26 +45,20 @@ struct file_judgement {
     directory_judgement directory;
 };
 
-// Opens the entry name of the directory open as directory_fd, whose path
-// directory_path is used only in what is reported. The entry is looked at
-// before it is opened, symbolic links resolved: only a regular file on a
-// real file system is opened, without blocking or taking a terminal, and
-// it counts only if the descriptor shows the file looked at. When
-// judge_owner_and_mode is set, the file must also belong to root, be
-// writable by neither group nor others and have a single name, and every
-// directory a link leads through is judged as open_trusted_directory
-// judges. file holds it when the verdict is readable.
-file_judgement judge_description_file(int directory_fd, const std::string &directory_path,
-                                      const std::string &name, bool judge_owner_and_mode,
-                                      open_file &file);
+// Opens the entry name of the directory opened as directory, resolved and
+// judged by resolver. The entry is looked at before it is opened, symbolic
+// links resolved: only a regular file on a real file system, of at most
+// most_description_bytes, is opened, without blocking or taking a
+// terminal, and it counts only if the descriptor shows the file looked
+// at. By the resolver's policy, the file must also be writable by neither
+// group nor others (staged, root_only), belong to root and have a single
+// name (root_only), or be root's own in a directory that others may write
+// (root_reach). file holds it when the verdict is readable.
+file_judgement judge_description_file(const path_resolver &resolver, const walk_position &directory,
+                                      const std::string &name, open_file &file);
 
-// The same, giving only the verdict; after cannot_open, errno says why.
-file_verdict open_description_file(int directory_fd, const std::string &name,
-                                   bool judge_owner_and_mode, open_file &file);
-
-// The same for a path, whose directory is opened as open_directory_resolved
-// opens it, judged when judge_owner_and_mode is set.
-file_judgement judge_description_file(const std::string &path, bool judge_owner_and_mode,
-                                      open_file &file);
-file_verdict open_description_file(const std::string &path, bool judge_owner_and_mode,
-                                   open_file &file);
+// The same for a path, resolved from where resolver begins, with the
+// limit of its size given: a message catalogue has its own.
+file_judgement judge_description_file(const path_resolver &resolver, const std::string &path,
+                                      open_file &file,
+                                      long long most_bytes = most_description_bytes);

@@ -3,8 +3,6 @@
 #include "drop_in_walk.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <memory>
@@ -26,18 +24,15 @@ std::string name_part(const std::string &path)
 
 // The marks are tested on the path that setup forms; a file outside the
 // drop-in directories will stand in one of them, whose paths hold none.
-const char *name_mark(const std::string &path, const std::string &name, walk_place place)
+const char *name_mark(const std::string &path, const std::string &name, trust_policy policy)
 {
-    return passed_over_mark(place == walk_place::drop_in ? path : "/" + name);
+    return passed_over_mark(policy == trust_policy::root_only ? path : "/" + name);
 }
 
 // A listing of its own on the directory held open, which stays for the
 // *at calls.
-open_directory list_directory(const unique_fd &directory)
+open_directory list_directory(unique_fd &listing_fd)
 {
-    unique_fd listing_fd(fcntl(directory.get(), F_DUPFD_CLOEXEC, 0));
-    if (!listing_fd)
-        return nullptr;
     open_directory listing(fdopendir(listing_fd.get()));
     if (listing)
         listing_fd.release();
@@ -47,59 +42,47 @@ open_directory list_directory(const unique_fd &directory)
 void read_lines(FILE *stream, const walked_file &file, walk_reader &reader)
 {
     int reason = read_description_lines(
-        stream, file.name, [&](const description_line &line) { reader.line_read(file, line); });
+        stream, file.name, [&](const description_line &line) { reader.line_read(file, line); },
+        most_description_bytes);
     if (reason != 0)
         reader.read_failed(file, reason);
-}
-
-// A staged file ships with its mode: one that group or others may write
-// is passed over once installed.
-void judge_staged_mode(walked_file &file, open_file &stream)
-{
-    if (file.judgement.verdict == file_verdict::readable &&
-        (file.judgement.status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        file.judgement.verdict = file_verdict::writable_by_others;
-        stream.reset();
-    }
 }
 
 // Reports the file with its verdict and reads it if it passes; judge opens
 // it into the stream given.
 template <typename judge_function>
-void walk_entry(const std::string &path, walked_file &file, walk_place place, walk_reader &reader,
-                judge_function judge)
+void walk_entry(const std::string &path, walked_file &file, trust_policy policy,
+                walk_reader &reader, judge_function judge)
 {
     open_file stream;
-    file.mark = name_mark(path, file.name, place);
+    file.mark = name_mark(path, file.name, policy);
     if (file.mark != nullptr)
         file.judgement.verdict = file_verdict::passed_over_by_name;
     else
         file.judgement = judge(stream);
-    if (place == walk_place::staged)
-        judge_staged_mode(file, stream);
-    reader.file_judged(file);
-    if (file.judgement.verdict == file_verdict::readable)
+    if (reader.file_judged(file) && file.judgement.verdict == file_verdict::readable)
         read_lines(stream.get(), file, reader);
 }
 
 }  // namespace
 
-void walk_directory(const std::string &directory, walk_place place, walk_reader &reader)
+void walk_directory(const path_resolver &resolver, const std::string &directory,
+                    walk_reader &reader)
 {
-    bool judge_owner_and_mode = place == walk_place::drop_in;
-    unique_fd opened;
-    directory_judgement way = open_directory_resolved(directory, judge_owner_and_mode, opened);
+    std::string shown = resolver.shown(directory);
+    opened_directory opened;
+    directory_judgement way = resolver.open_directory(directory, opened);
     if (way.verdict == directory_verdict::cannot_open) {
-        reader.directory_not_read(directory, way.error);
+        reader.directory_not_read(shown, way.error);
         return;
     }
     if (!is_trusted(way)) {
-        reader.directory_untrusted(directory, way);
+        reader.directory_untrusted(shown, way);
         return;
     }
-    open_directory listing = list_directory(opened);
+    open_directory listing = list_directory(opened.listing);
     if (!listing) {
-        reader.directory_not_read(directory, errno);
+        reader.directory_not_read(shown, errno);
         return;
     }
     // An error while reading the listing ends it, as its end does.
@@ -108,24 +91,22 @@ void walk_directory(const std::string &directory, walk_place place, walk_reader 
         if (name == "." || name == "..")
             continue;
         walked_file file;
-        file.path = directory;
+        file.path = shown;
         file.path += '/';
         file.path += name;
         file.name = name;
-        walk_entry(file.path, file, place, reader, [&](open_file &stream) {
-            return judge_description_file(opened.get(), directory, name, judge_owner_and_mode,
-                                          stream);
+        walk_entry(file.path, file, resolver.policy(), reader, [&](open_file &stream) {
+            return judge_description_file(resolver, opened.at, name, stream);
         });
     }
 }
 
-void walk_file(const std::string &path, walk_place place, walk_reader &reader,
+void walk_file(const path_resolver &resolver, const std::string &path, walk_reader &reader,
                const std::string &shown_as)
 {
     walked_file file;
-    file.path = shown_as.empty() ? path : shown_as;
+    file.path = shown_as.empty() ? resolver.shown(path) : shown_as;
     file.name = name_part(path);
-    walk_entry(path, file, place, reader, [&](open_file &stream) {
-        return judge_description_file(path, place == walk_place::drop_in, stream);
-    });
+    walk_entry(path, file, resolver.policy(), reader,
+               [&](open_file &stream) { return judge_description_file(resolver, path, stream); });
 }

@@ -29,32 +29,23 @@ public:
                                      const directory_judgement & /*way*/)
     {
     }
-    // An entry with its verdict; when it is readable, its lines follow.
-    virtual void file_judged(const walked_file & /*file*/) {}
+    // An entry with its verdict; when it is readable and this returns
+    // true, its lines follow.
+    virtual bool file_judged(const walked_file & /*file*/) { return true; }
     virtual void line_read(const walked_file & /*file*/, const description_line & /*line*/) {}
     // Reading the file ended early; reason is errno.
     virtual void read_failed(const walked_file & /*file*/, int /*reason*/) {}
 };
 
-// Where the walk reads, and how it judges what it finds there.
-enum class walk_place {
-    // A drop-in directory: the whole path is tested for marks, and owner
-    // and mode count, of the files and of every directory on the way.
-    drop_in,
-    // Elsewhere (a package's build tree): a file is judged as it will be
-    // once installed root:root 0644 in a drop-in directory, by its name.
-    as_installed,
-    // A staged tree that a package installs as it is: judged by name as
-    // as_installed, and by its mode, which ships; the packaging tools give
-    // the files to root, so the owner does not count.
-    staged,
-};
-
-// Every entry of directory in listing order, "." and ".." aside.
-void walk_directory(const std::string &directory, walk_place place, walk_reader &reader);
+// Every entry of directory in listing order, "." and ".." aside, each
+// resolved and judged by resolver. Under setup's own policy (root_only) the
+// whole path is tested for the marks that pass an entry over; elsewhere
+// the name alone, as it will stand in a drop-in directory.
+void walk_directory(const path_resolver &resolver, const std::string &directory,
+                    walk_reader &reader);
 
 // One file named by its path, reported under the name shown (by default
-// the path itself): a link is read and judged as the file it leads to,
-// while the report keeps the name it was given by.
-void walk_file(const std::string &path, walk_place place, walk_reader &reader,
+// the path as resolver shows it): a link is read and judged as the file it
+// leads to, while the report keeps the name it was given by.
+void walk_file(const path_resolver &resolver, const std::string &path, walk_reader &reader,
                const std::string &shown_as = {});

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -212,7 +213,9 @@ catalogue_judgement judge_message_catalogues(const std::string &dir, const std::
         return judgement;
     for (const std::string &path : message_catalogue_candidates(dir, domain)) {
         open_file file;
-        file_judgement found = judge_description_file(path, true, file);
+        // A catalogue's size is judged by mo_file, which reads it.
+        file_judgement found = judge_description_file(path_resolver(trust_policy::root_only), path,
+                                                      file, std::numeric_limits<long long>::max());
         if (is_absent(found))
             continue;
         judgement.verdict = found.verdict;

@@ -7,7 +7,7 @@
 
 #include "drop_in_file.h"
 #include "mo_file.h"
-#include "trusted_path.h"
+#include "path_resolver.h"
 
 // The names that gettext tries for one locale name, in its order:
 // ll_CC.codeset@modifier first, down to ll_CC and ll. A codeset is also

@@ -21,8 +21,9 @@ bool is_white_space(char byte)
 // character, whatever white space the name brings: the row then reads the
 // same however the description file spaced the name, and the cut of a long
 // name falls where the padded text reaches the buffer's end.
-void format_row_label(const char *name, char *label)
+std::string row_text(const char *name)
 {
+    char label[row_label_size];
     if (std::snprintf(label, row_label_size, "   %s   ", name) >= row_label_size)
         drop_partial_character(label);
 
@@ -34,14 +35,16 @@ void format_row_label(const char *name, char *label)
 
     // Keep the first white-space character after the text, drop the rest.
     std::size_t length = std::strlen(label);
-    if (length <= 2)
-        return;
-    for (std::size_t k = length - 2; k > 0 && is_white_space(label[k]); --k)
+    for (std::size_t k = length - 2; length > 2 && k > 0 && is_white_space(label[k]); --k)
         label[k + 1] = '\0';
+    return label;
+}
 
+void format_row_label(const char *name, char *label)
+{
     // A TAB would run the row past the frame, a bidirectional control
     // reorder it: both are shown as the screen library shows controls.
-    std::string shown = shown_controls(label);
+    std::string shown = shown_controls(row_text(name));
     if (shown.size() >= row_label_size) {
         shown.resize(row_label_size - 1);
         std::memcpy(label, shown.c_str(), row_label_size);

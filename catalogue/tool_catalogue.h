@@ -7,16 +7,8 @@
 #include <utility>
 #include <vector>
 
-// One tool offered by the menu. All five fields are always set.
-struct tool_entry {
-    std::string name;         // menu label; translated by prepare_tool_catalogue
-    std::string command;      // shell command line run for the tool
-    std::string text_domain;  // message domain of the name
-    std::string locale_dir;   // directory bound to that domain
-    std::string file_name;    // description file it came from; orders equal names
-
-    friend bool operator==(const tool_entry &, const tool_entry &) = default;
-};
+#include "message_catalogue.h"
+#include "tool_entry.h"
 
 // The entries in gathering order (or, once prepared, in menu order). A
 // row of the menu carries its entry's position.
@@ -54,14 +46,20 @@ public:
     }
     // The translation of the entry's name, or the name itself.
     const char *translate(const tool_entry &entry);
+    // How the catalogues of the entry's domain and directory were judged,
+    // each pair once.
+    const catalogue_judgement &judgement_of(const tool_entry &entry);
 
 private:
     const char *reserved_domain_;
-    // Whether root may trust the catalogues of each domain and directory.
-    std::map<std::pair<std::string, std::string>, bool> usable_;
+    std::map<std::pair<std::string, std::string>, catalogue_judgement> judged_;
 };
-// Sorts by compare_tool_entries and drops each entry whose name equals
-// the one before.
+// The positions of the entries that the menu shows, in its order: sorted
+// by compare_tool_entries, and of entries whose names are equal byte for
+// byte only the first.
+std::vector<std::size_t> menu_order(const tool_catalogue &catalogue);
+
+// Puts the catalogue in menu_order, dropping the entries it leaves out.
 void order_tool_catalogue(tool_catalogue &catalogue);
 
 // Orders by name, then by file name, both under the locale's collation;

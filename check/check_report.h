@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "path_resolver.h"
+
 // How the files are read and what counts.
 struct check_options {
-    // A staged tree: the files, directories, commands and catalogues are
-    // looked up under it, the last two then on the running system too.
-    // Empty for the running system alone.
-    std::string root;
+    // A staged tree, opened by open_staged_tree (check_paths.h): the files, directories,
+    // commands and catalogues are looked up in it, the last two then on
+    // the running system too. Not in a tree for the running system alone.
+    path_resolver tree{trust_policy::staged};
     // Every warning counts as a fault.
     bool strict = false;
     // The drop-in directories are read too, for the menu and for names

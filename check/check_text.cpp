@@ -14,14 +14,6 @@
 
 namespace {
 
-unsigned long warning_count = 0;
-
-void count_if_warning(const char *english_format)
-{
-    if (std::strncmp(english_format, "warning:", 8) == 0)
-        ++warning_count;
-}
-
 const char *translated(const char *english)
 {
     const char *translation = dcgettext(check_text_domain, english, LC_MESSAGES);
@@ -94,16 +86,6 @@ const char *translated_counted(const char *english_singular, const char *english
     return usable ? translation : english;
 }
 
-// PLACE: and the message filled in, escaped, on one line.
-void write_report_line(FILE *out, const char *place, const char *format, va_list arguments)
-{
-    std::string text = place;
-    text += ": ";
-    text += formatted(format, arguments);
-    std::fputs(escaped_text(text).c_str(), out);
-    std::fputc('\n', out);
-}
-
 }  // namespace
 
 std::string escaped_text(std::string_view text)
@@ -137,11 +119,6 @@ std::string escaped_text(std::string_view text)
     return out;
 }
 
-unsigned long warnings_reported()
-{
-    return warning_count;
-}
-
 const char *system_message(int errnum)
 {
     // A loaded catalogue has a header, the translation of "".
@@ -161,35 +138,13 @@ void print_translated(FILE *out, const char *english_format, ...)
     va_end(arguments);
 }
 
-// NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
-void print_report_line(FILE *out, const char *english_format, ...)
+std::string translated_text(const char *english_format, va_list arguments)
 {
-    va_list arguments;
-    va_start(arguments, english_format);
-    std::string text = formatted(translated(english_format), arguments);
-    va_end(arguments);
-    std::fputs(escaped_text(text).c_str(), out);
-    std::fputc('\n', out);
+    return formatted(translated(english_format), arguments);
 }
 
-// NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
-void report_at(FILE *out, const char *place, const char *english_format, ...)
+std::string translated_counted_text(const char *english_singular, const char *english_plural,
+                                    unsigned long count, va_list arguments)
 {
-    va_list arguments;
-    va_start(arguments, english_format);
-    count_if_warning(english_format);
-    write_report_line(out, place, translated(english_format), arguments);
-    va_end(arguments);
-}
-
-// NOLINTNEXTLINE(cert-dcl50-cpp): a printf format, checked by its attribute
-void report_counted_at(FILE *out, const char *place, const char *english_singular,
-                       const char *english_plural, unsigned long count, ...)
-{
-    va_list arguments;
-    va_start(arguments, count);
-    count_if_warning(english_singular);
-    write_report_line(out, place, translated_counted(english_singular, english_plural, count),
-                      arguments);
-    va_end(arguments);
+    return formatted(translated_counted(english_singular, english_plural, count), arguments);
 }

@@ -2,6 +2,7 @@
 // written so that nothing they quote can drive the terminal.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -25,28 +26,15 @@ std::string escaped_text(std::string_view text);
 void print_translated(FILE *out, const char *english_format, ...)
     __attribute__((format(printf, 2, 3)));
 
-// Writes one line of the report, translated as print_translated does and
-// escaped as escaped_text does, then a line feed.
-void print_report_line(FILE *out, const char *english_format, ...)
-    __attribute__((format(printf, 2, 3)));
-
-// Writes place, ": ", the translated message and a line feed on out: the
-// "FILE:LINE: message" form that editors and build logs understand, on
-// one line, escaped as escaped_text does.
-void report_at(FILE *out, const char *place, const char *english_format, ...)
-    __attribute__((format(printf, 3, 4)));
-
-// How many lines report_at and report_counted_at wrote whose English text
-// begins with "warning:", since the program started.
-unsigned long warnings_reported();
+// The translation of english_format, on the terms of print_translated,
+// filled in with the arguments.
+std::string translated_text(const char *english_format, va_list arguments);
+// The same with the plural form that count takes in the language of
+// messages: english_singular for one, english_plural for any other count.
+std::string translated_counted_text(const char *english_singular, const char *english_plural,
+                                    unsigned long count, va_list arguments);
 
 // The system's text for errnum, in the language of the report: as
 // strerror gives it where quarvel-check's own texts are translated, in
 // English where they stay English.
 const char *system_message(int errnum);
-
-// As report_at, with the plural form that count takes in the language of
-// messages: english_singular for one, english_plural for any other count.
-void report_counted_at(FILE *out, const char *place, const char *english_singular,
-                       const char *english_plural, unsigned long count, ...)
-    __attribute__((format(printf, 4, 6)));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <memory>
 
 #include "drop_in_file.h"
@@ -25,27 +26,27 @@ bool is_absent(const file_judgement &judgement)
            (judgement.error == ENOENT || judgement.error == ENOTDIR);
 }
 
-// Judges and reads the catalogue at path into found; false when there is
-// none there.
-bool read_catalogue(const std::string &path, bool staged, found_catalogue &found)
+// Judges and reads the catalogue at path, as resolver reaches it, into
+// found; false when there is none there. A catalogue's size is judged by
+// mo_file, which reads it.
+bool read_catalogue(const path_resolver &resolver, const std::string &path, bool staged,
+                    found_catalogue &found)
 {
     open_file file;
-    file_judgement judged = judge_description_file(path, !staged, file);
+    file_judgement judged =
+        judge_description_file(resolver, path, file, std::numeric_limits<long long>::max());
     if (is_absent(judged))
         return false;
-    found.path = path;
+    found.path = resolver.shown(path);
     found.in_staged_tree = staged;
     catalogue_judgement &judgement = found.judgement;
     judgement.verdict = judged.verdict;
     judgement.directory = judged.directory;
     judgement.status = judged.status;
-    if (staged && judged.verdict == file_verdict::readable &&
-        (judged.status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        judgement.verdict = file_verdict::writable_by_others;
     if (judgement.verdict == file_verdict::readable)
         judgement.problem = found.file.read(file.get());
     if (judgement.verdict != file_verdict::readable || judgement.problem != mo_problem::none)
-        judgement.path = path;
+        judgement.path = found.path;
     return true;
 }
 
@@ -55,17 +56,24 @@ struct directory_closer {
 
 }  // namespace
 
+// A staged tree's catalogues are judged by their mode, as they will be
+// installed; the system's as root trusts them.
+std::vector<std::pair<path_resolver, bool>> direct_translator::places(const std::string &dir) const
+{
+    std::vector<std::pair<path_resolver, bool>> found;
+    if (tree_.in_tree() && !dir.empty() && dir.front() == '/')
+        found.emplace_back(tree_.with_policy(trust_policy::staged), true);
+    found.emplace_back(path_resolver(trust_policy::root_only), false);
+    return found;
+}
+
 found_catalogue direct_translator::look_up(const std::string &dir, const std::string &domain,
                                            const std::string &language) const
 {
     found_catalogue found;
-    std::vector<std::pair<std::string, bool>> places;
-    if (!root_.empty() && !dir.empty() && dir.front() == '/')
-        places.emplace_back(root_ + dir, true);
-    places.emplace_back(dir, false);
-    for (const auto &[place, staged] : places)
+    for (const auto &[resolver, staged] : places(dir))
         for (const std::string &name : locale_name_fallbacks(language))
-            if (read_catalogue(catalogue_path(place, name, domain), staged, found))
+            if (read_catalogue(resolver, catalogue_path(dir, name, domain), staged, found))
                 return found;
     return found;
 }
@@ -99,19 +107,21 @@ std::optional<std::string> direct_translator::translate(const found_catalogue &c
 void direct_translator::add_languages_of(const std::string &dir, const std::string &domain,
                                          std::vector<std::string> &languages) const
 {
-    std::vector<std::string> places;
-    if (!root_.empty() && !dir.empty() && dir.front() == '/')
-        places.push_back(root_ + dir);
-    places.push_back(dir);
-    for (const std::string &place : places) {
-        std::unique_ptr<DIR, directory_closer> listing(opendir(place.c_str()));
+    for (const auto &[resolver, staged] : places(dir)) {
+        // Only the catalogues' names are looked at, not what they hold.
+        path_resolver looker = resolver.with_policy(trust_policy::none);
+        opened_directory opened;
+        if (!is_trusted(looker.open_directory(dir, opened)))
+            continue;
+        std::unique_ptr<DIR, directory_closer> listing(fdopendir(opened.listing.get()));
         if (!listing)
             continue;
+        opened.listing.release();
         while (const dirent *entry = readdir(listing.get())) {
             std::string name = entry->d_name;
             struct stat status;
             if (name.front() == '.' ||
-                stat(catalogue_path(place, name, domain).c_str(), &status) != 0 ||
+                !looker.status_of(opened.at, catalogue_path(".", name, domain), status) ||
                 !S_ISREG(status.st_mode))
                 continue;
             if (std::find(languages.begin(), languages.end(), name) == languages.end())

@@ -11,6 +11,7 @@
 
 #include "message_catalogue.h"
 #include "mo_file.h"
+#include "path_resolver.h"
 
 // The catalogue that a domain's names are translated from, in one language.
 struct found_catalogue {
@@ -23,8 +24,8 @@ struct found_catalogue {
 
 class direct_translator {
 public:
-    // root: the staged tree looked in first; empty for none.
-    explicit direct_translator(std::string root) : root_(std::move(root)) {}
+    // tree: the staged tree looked in first, if it is one.
+    explicit direct_translator(const path_resolver &tree) : tree_(tree) {}
 
     // The first catalogue DIR/NAME/LC_MESSAGES/DOMAIN.mo that exists for
     // language, NAME taken from its fallbacks, under the root first. A
@@ -46,6 +47,9 @@ private:
     found_catalogue look_up(const std::string &dir, const std::string &domain,
                             const std::string &language) const;
 
-    std::string root_;
+    // Where catalogues are looked for, in order: the tree, then the system.
+    std::vector<std::pair<path_resolver, bool>> places(const std::string &dir) const;
+
+    const path_resolver &tree_;
     std::map<std::tuple<std::string, std::string, std::string>, found_catalogue> found_;
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "check_paths.h"
 #include "check_report.h"
 #include "check_text.h"
 #include "message_catalogue.h"
@@ -118,6 +119,10 @@ void refuse_locale(const char *name)
 // codeset that does not is refused as a mistyped locale.
 void take_locale_option(const std::string &value, check_options &options)
 {
+    // Empty: the environment exactly as setup sees it, LANGUAGE included,
+    // which start-up took already.
+    if (value.empty())
+        return;
     bool is_list = value == "all" || value.find(',') != std::string::npos;
     if (!is_list && use_locale(value.c_str())) {
         bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
@@ -139,6 +144,26 @@ void take_locale_option(const std::string &value, check_options &options)
     }
 }
 
+// --root=DIR: a tree that is missing or no directory checks nothing, and
+// would pass; one that root reaches through another user's link is that
+// user's choice of any directory.
+void take_root_option(const char *path, check_options &options)
+{
+    directory_judgement opened = open_staged_tree(path, options.tree);
+    if (is_trusted(opened))
+        return;
+    if (opened.verdict == directory_verdict::cannot_open)
+        print_translated(stderr, "%s: the staged tree %s cannot be read: %s\n", program_name, path,
+                         system_message(opened.error));
+    else
+        print_translated(stderr,
+                         // TRANSLATORS: the tree as named, the link, and its owner's user ID.
+                         "%s: the staged tree %s is reached through %s, a link that user ID %u "
+                         "owns\n",
+                         program_name, path, opened.failed_path.c_str(), opened.owner);
+    std::exit(usage_status);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -149,7 +174,13 @@ int main(int argc, char **argv)
     bind_trusted_text_domain(check_text_domain, "/usr/share/locale");
     textdomain(check_text_domain);
 
+    // The option parser names the program by argv[0]: every message
+    // names it one way, however it was called.
+    if (argc > 0)
+        argv[0] = const_cast<char *>(program_name);
+
     const char *locale_name = nullptr;
+    const char *root = nullptr;
     check_options options;
     int option;
     while ((option = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1) {
@@ -158,7 +189,7 @@ int main(int argc, char **argv)
             locale_name = optarg;
             break;
         case root_option:
-            options.root = optarg;
+            root = optarg;
             break;
         case strict_option:
             options.strict = true;
@@ -179,6 +210,8 @@ int main(int argc, char **argv)
     }
     if (locale_name != nullptr)
         take_locale_option(locale_name, options);
+    if (root != nullptr)
+        take_root_option(root, options);
 
     try {
         std::vector<std::string> paths(argv + optind, argv + argc);

@@ -59,37 +59,38 @@ const char *execute_refusal(const std::string &path)
     return access(path.c_str(), X_OK) == 0 ? "" : system_message(errno);
 }
 
-void report_not_regular(FILE *out, const walked_file &file)
+void report_not_regular(report_sink &out, const walked_file &file)
 {
     const char *place = file.path.c_str();
     mode_t type = file.judgement.status.st_mode & S_IFMT;
     if (type == S_IFDIR)
-        report_at(out, place, "passed over: a directory, not a regular file");
+        report_at(out, place, finding_kind::fault, "passed over: a directory, not a regular file");
     else if (type == S_IFIFO)
-        report_at(out, place, "passed over: a FIFO, not a regular file");
+        report_at(out, place, finding_kind::fault, "passed over: a FIFO, not a regular file");
     else if (type == S_IFCHR || type == S_IFBLK)
-        report_at(out, place, "passed over: a device, not a regular file");
+        report_at(out, place, finding_kind::fault, "passed over: a device, not a regular file");
     else
-        report_at(out, place, "passed over: not a regular file");
+        report_at(out, place, finding_kind::fault, "passed over: not a regular file");
 }
 
-void report_cannot_open(FILE *out, const walked_file &file)
+void report_cannot_open(report_sink &out, const walked_file &file)
 {
     const file_judgement &judgement = file.judgement;
     if (!judgement.directory.failed_path.empty())
-        report_at(out, file.path.c_str(), "passed over: cannot be opened: %s: %s",
-                  judgement.directory.failed_path.c_str(), system_message(judgement.error));
+        report_at(out, file.path.c_str(), finding_kind::fault,
+                  "passed over: cannot be opened: %s: %s", judgement.directory.failed_path.c_str(),
+                  system_message(judgement.error));
     else
-        report_at(out, file.path.c_str(), "passed over: cannot be opened: %s",
+        report_at(out, file.path.c_str(), finding_kind::fault, "passed over: cannot be opened: %s",
                   system_message(judgement.error));
 }
 
-void warn_if_relative(FILE *out, const std::string &command, const char *place)
+void warn_if_relative(report_sink &out, const std::string &command, const char *place)
 {
     if (command.front() == '/')
         return;
     std::string program = command_program_part(command);
-    report_at(out, place,
+    report_at(out, place, finding_kind::warning,
               R"(warning: "%s" is a relative path: setup tests it from the directory it is )"
               "started in",
               program.empty() ? command.c_str() : program.c_str());
@@ -99,7 +100,7 @@ void warn_if_relative(FILE *out, const std::string &command, const char *place)
 
 // Why a domain's names stay untranslated when root may not trust its
 // catalogue.
-void report_untrusted_catalogue(FILE *out, const std::string &domain,
+void report_untrusted_catalogue(report_sink &out, const std::string &domain,
                                 const catalogue_judgement &judgement, const char *at)
 {
     const char *path = judgement.path.c_str();
@@ -108,38 +109,38 @@ void report_untrusted_catalogue(FILE *out, const std::string &domain,
     auto mode = static_cast<unsigned>(judgement.status.st_mode & 07777);
     switch (judgement.verdict) {
     case file_verdict::readable:
-        report_at(out, at,
+        report_at(out, at, finding_kind::warning,
                   R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
                   "is malformed: %s",
                   name, path, mo_problem_text(judgement.problem));
         break;
     case file_verdict::untrusted_directory:
         if (way.verdict == directory_verdict::not_owned_by_root)
-            report_at(out, at,
+            report_at(out, at, finding_kind::warning,
                       R"(warning: the names of the domain "%s" stay untranslated: the )"
                       "directory %s is owned by user ID %u, not by root",
                       name, way.failed_path.c_str(), way.owner);
         else
-            report_at(out, at,
+            report_at(out, at, finding_kind::warning,
                       R"(warning: the names of the domain "%s" stay untranslated: the )"
                       "directory %s has the mode %04o, which lets group or others write it",
                       name, way.failed_path.c_str(), way.mode);
         break;
     case file_verdict::not_owned_by_root:
-        report_at(out, at,
+        report_at(out, at, finding_kind::warning,
                   R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
                   "is owned by user ID %u, not by root",
                   name, path, static_cast<unsigned>(judgement.status.st_uid));
         break;
     case file_verdict::writable_by_others:
-        report_at(out, at,
+        report_at(out, at, finding_kind::warning,
                   R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
                   "has the mode %04o, which lets group or others write it",
                   name, path, mode);
         break;
     case file_verdict::hard_linked:
         report_counted_at(
-            out, at,
+            out, at, finding_kind::warning,
             R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
             "has %u hard link, not one",
             R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
@@ -148,7 +149,7 @@ void report_untrusted_catalogue(FILE *out, const std::string &domain,
             static_cast<unsigned>(judgement.status.st_nlink));
         break;
     default:
-        report_at(out, at,
+        report_at(out, at, finding_kind::warning,
                   R"(warning: the names of the domain "%s" stay untranslated: the catalogue %s )"
                   "is not a regular file on a real file system, or cannot be opened",
                   name, path);
@@ -166,31 +167,49 @@ std::string line_place(const std::string &path, int number, int piece_index)
     return place;
 }
 
-void report_name_mark(FILE *out, const walked_file &file)
+void report_name_mark(report_sink &out, const walked_file &file)
 {
     if (std::strcmp(file.mark, "/.") == 0)
-        report_at(out, file.path.c_str(), "passed over: the name begins with a dot");
+        report_at(out, file.path.c_str(), finding_kind::note,
+                  "passed over: the name begins with a dot");
     else
-        // TRANSLATORS: %s is the mark in the name, such as ".dpkg-old" or "~".
-        report_at(out, file.path.c_str(), R"(passed over: the name contains "%s")", file.mark);
+        report_at(out, file.path.c_str(), finding_kind::note,
+                  // TRANSLATORS: %s is the mark in the name, such as ".dpkg-old" or "~".
+                  R"(passed over: the name contains "%s")", file.mark);
 }
 
 // Names the directory that failed, as reached with links resolved.
-void report_untrusted_directory(FILE *out, const std::string &place, const directory_judgement &way)
+void report_untrusted_directory(report_sink &out, const std::string &place,
+                                const directory_judgement &way)
 {
+    // Root reading a file for another user: what that user could lead it
+    // to is not quoted.
+    if (way.policy == trust_policy::root_reach) {
+        if (way.verdict == directory_verdict::not_owned_by_root)
+            report_at(out, place.c_str(), finding_kind::fault,
+                      "not read: the way to it passes %s, which user ID %u owns: root quotes "
+                      "nothing of it",
+                      way.failed_path.c_str(), way.owner);
+        else
+            report_at(out, place.c_str(), finding_kind::fault,
+                      "not read: the way to it passes %s, whose mode %04o lets group or others "
+                      "change it: root quotes nothing of it",
+                      way.failed_path.c_str(), way.mode);
+        return;
+    }
     if (way.verdict == directory_verdict::not_owned_by_root)
-        report_at(out, place.c_str(),
+        report_at(out, place.c_str(), finding_kind::fault,
                   "passed over: the directory %s is owned by user ID %u, not by root",
                   way.failed_path.c_str(), way.owner);
     else
-        report_at(out, place.c_str(),
+        report_at(out, place.c_str(), finding_kind::fault,
                   "passed over: the directory %s has the mode %04o, which lets group or others "
                   "write it",
                   way.failed_path.c_str(), way.mode);
 }
 
 // A file that setup does not read for what it is.
-void report_unread_file(FILE *out, const walked_file &file)
+void report_unread_file(report_sink &out, const walked_file &file)
 {
     const char *place = file.path.c_str();
     const struct stat &status = file.judgement.status;
@@ -206,26 +225,33 @@ void report_unread_file(FILE *out, const walked_file &file)
         break;
     case file_verdict::not_owned_by_root:
         // TRANSLATORS: %u is the number of the user who owns the file.
-        report_at(out, place, "passed over: owned by user ID %u, not by root",
+        report_at(out, place, finding_kind::fault, "passed over: owned by user ID %u, not by root",
                   static_cast<unsigned>(status.st_uid));
         break;
     case file_verdict::writable_by_others:
-        // TRANSLATORS: %04o is the file's mode in octal, such as 0664.
-        report_at(out, place, "passed over: its mode %04o lets group or others write it",
+        report_at(out, place, finding_kind::fault,
+                  // TRANSLATORS: %04o is the file's mode in octal, such as 0664.
+                  "passed over: its mode %04o lets group or others write it",
                   static_cast<unsigned>(status.st_mode & 07777));
         break;
     case file_verdict::hard_linked:
-        report_counted_at(out, place, "passed over: it has %u hard link, not one",
+        report_counted_at(out, place, finding_kind::fault,
+                          "passed over: it has %u hard link, not one",
                           "passed over: it has %u hard links, not one", status.st_nlink,
                           static_cast<unsigned>(status.st_nlink));
         break;
     case file_verdict::on_pseudo_file_system:
-        report_at(out, place,
+        report_at(out, place, finding_kind::fault,
                   "passed over: on a file system that the kernel makes up (proc, sysfs and "
                   "the like)");
         break;
     case file_verdict::replaced_while_opened:
-        report_at(out, place, "passed over: replaced while it was opened");
+        report_at(out, place, finding_kind::fault, "passed over: replaced while it was opened");
+        break;
+    case file_verdict::too_large:
+        // TRANSLATORS: %zu is the largest size setup reads, in bytes.
+        report_at(out, place, finding_kind::fault, "passed over: larger than %zu bytes",
+                  static_cast<std::size_t>(most_description_bytes));
         break;
     case file_verdict::untrusted_directory:
         report_untrusted_directory(out, file.path, file.judgement.directory);
@@ -233,15 +259,15 @@ void report_unread_file(FILE *out, const walked_file &file)
     }
 }
 
-void report_not_executable(FILE *out, const std::string &command, const char *place)
+void report_not_executable(report_sink &out, const std::string &command, const char *place)
 {
     std::string program = command_program_part(command);
     if (program.empty())
         // TRANSLATORS: the command, then the system's reason.
-        report_at(out, place, R"(ignored: "%s" is not executable: %s)", command.c_str(),
-                  execute_refusal(command));
+        report_at(out, place, finding_kind::fault, R"(ignored: "%s" is not executable: %s)",
+                  command.c_str(), execute_refusal(command));
     else
-        report_at(out, place,
+        report_at(out, place, finding_kind::fault,
                   // TRANSLATORS: the command, the text before its first blank or tab, and
                   // the system's reason.
                   R"(ignored: neither "%s" nor its program part "%s" is executable: %s)",
@@ -250,36 +276,38 @@ void report_not_executable(FILE *out, const std::string &command, const char *pl
 }
 
 // The accepted line and what about it will surprise.
-void report_accepted(FILE *out, const description_line &line, const char *place)
+void report_accepted(report_sink &out, const description_line &line, const char *place)
 {
     const tool_entry &entry = line.entry;
-    // TRANSLATORS: a line that describes a tool: its command line, its name
-    // as translated, its message domain and the directory of its catalogues.
-    report_at(out, place, R"(accepted: command "%s", name "%s", domain "%s", directory "%s")",
+    report_at(out, place, finding_kind::note,
+              // TRANSLATORS: a line that describes a tool: its command line, its name
+              // as translated, its message domain and the directory of its catalogues.
+              R"(accepted: command "%s", name "%s", domain "%s", directory "%s")",
               entry.command.c_str(), entry.name.c_str(), entry.text_domain.c_str(),
               entry.locale_dir.c_str());
     warn_if_relative(out, entry.command, place);
     if (line.field_count > 4)
-        report_counted_at(out, place, "warning: %d field: those after the fourth are ignored",
+        report_counted_at(out, place, finding_kind::warning,
+                          "warning: %d field: those after the fourth are ignored",
                           "warning: %d fields: those after the fourth are ignored",
                           static_cast<unsigned long>(line.field_count), line.field_count);
     if (entry.text_domain == setup_domain && entry.locale_dir != setup_locale_dir)
-        report_at(out, place,
+        report_at(out, place, finding_kind::warning,
                   R"(warning: the domain "%s" with the directory "%s": setup looks up its )"
                   "own texts there too",
                   setup_domain, entry.locale_dir.c_str());
     if (entry.text_domain.find_first_of(" \t") != std::string::npos)
-        report_at(out, place,
+        report_at(out, place, finding_kind::warning,
                   R"(warning: the domain "%s" holds a blank: the fields are probably out of )"
                   "order",
                   entry.text_domain.c_str());
     if (entry.locale_dir.find_first_of(" \t") != std::string::npos)
-        report_at(out, place,
+        report_at(out, place, finding_kind::warning,
                   R"(warning: the directory "%s" holds a blank: the fields are probably out )"
                   "of order",
                   entry.locale_dir.c_str());
     if (entry.text_domain == check_text_domain)
-        report_at(out, place,
+        report_at(out, place, finding_kind::warning,
                   R"(warning: the domain "%s" is quarvel-check's own: it is not bound here, and )"
                   "the name is shown untranslated",
                   check_text_domain);

@@ -177,7 +177,10 @@ tool_catalogue read_bytes(const std::uint8_t *data, std::size_t size)
     FILE *file = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
     if (file == nullptr)
         std::abort();
-    read_description_file(file, file_name, catalogue);
+    read_description_lines(file, file_name, [&catalogue](const description_line &line) {
+        if (line.verdict == line_verdict::accepted)
+            catalogue.push_back(line.entry);
+    });
     std::fclose(file);
     return catalogue;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "drop_in_file.h"
 #include "entry_view.h"
 #include "temporary_directory.h"
+#include "test_support.h"
 #include "tool_catalogue.h"
 
 namespace {
@@ -289,8 +291,49 @@ TEST(OpenDescriptionFile, NeverWaitsOnAFifo)
     std::string fifo = scratch / "tools";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     open_file file;
-    EXPECT_EQ(open_description_file(fifo, false, file), file_verdict::not_regular_file);
+    EXPECT_EQ(judge_description_file(path_resolver(trust_policy::none), fifo, file).verdict,
+              file_verdict::not_regular_file);
     EXPECT_EQ(file, nullptr);
+}
+
+// A description file larger than the limit is passed over before it is
+// opened, however sparse: a hole of 20 GB costs nothing to judge.
+TEST(OpenDescriptionFile, PassesOverAFileLargerThanTheLimit)
+{
+    temporary_directory scratch;
+    for (long long size : {most_description_bytes, most_description_bytes + 1, 20LL << 30}) {
+        std::string path = scratch.write_file("tools", "/bin/true|Tool\n");
+        ASSERT_EQ(truncate(path.c_str(), size), 0);
+        open_file file;
+        file_verdict verdict =
+            judge_description_file(path_resolver(trust_policy::none), path, file).verdict;
+        EXPECT_EQ(verdict,
+                  size > most_description_bytes ? file_verdict::too_large : file_verdict::readable)
+            << size;
+    }
+}
+
+// A file that grows past the limit while it is read ends there: the lines
+// before count, the line cut by the limit does not.
+TEST(ReadDescriptionLines, EndsAtTheLimitWithoutTheCutLine)
+{
+    const std::string first = "/bin/true|First\n";
+    std::string content = first + "/bin/true|Cut here\n";
+    for (std::size_t limit : {first.size(), first.size() + 5, content.size()}) {
+        FILE *file = fmemopen(content.data(), content.size(), "r");
+        ASSERT_NE(file, nullptr);
+        std::vector<std::string> names;
+        int reason = read_description_lines(
+            file, "tools", [&](const description_line &line) { names.push_back(line.entry.name); },
+            static_cast<long long>(limit));
+        fclose(file);
+        bool whole = limit == content.size();
+        EXPECT_EQ(reason, whole ? 0 : EFBIG) << limit;
+        std::vector<std::string> expected = {"First"};
+        if (whole)
+            expected.emplace_back("Cut here");
+        EXPECT_EQ(names, expected) << limit;
+    }
 }
 
 // The order in which a directory lists its entries, as readdir gives it.
@@ -351,8 +394,9 @@ TEST_F(LoadCatalogue, GathersNothingFromEmptyOrMissingDirectoriesOrSkippedFiles)
 #define QUARVEL_TEST_SANITIZED 1
 #endif
 
-// Under an address-space limit that 50 MB of accepted lines do not fit in,
-// gathering leaves lines out and goes on to its end; it never aborts.
+// Under an address-space limit that 60 MB of accepted lines do not fit in,
+// gathering leaves lines out and goes on to its end; it never aborts. The
+// lines come in files just within the size limit of one.
 TEST_F(LoadCatalogue, LeavesOutWhatMemoryCannotHold)
 {
 #ifdef QUARVEL_TEST_SANITIZED
@@ -360,10 +404,12 @@ TEST_F(LoadCatalogue, LeavesOutWhatMemoryCannotHold)
 #endif
     std::string line = tool + "|Tool " + std::string(60, 'n') + "\n";
     std::string content;
-    while (content.size() < 50'000'000)
+    while (content.size() + line.size() <= most_description_bytes)
         content += line;
-    scratch.write_file("etc/big", content);
-    std::size_t lines = content.size() / line.size();
+    constexpr int file_count = 60;
+    for (int file = 0; file < file_count; ++file)
+        scratch.write_file("etc/big-" + std::to_string(file), content);
+    std::size_t lines = file_count * (content.size() / line.size());
     content.clear();
     content.shrink_to_fit();
 

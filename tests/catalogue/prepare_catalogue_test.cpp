@@ -12,6 +12,7 @@
 #include "test_locale.h"
 #include "test_support.h"
 #include "tool_catalogue.h"
+#include "trusted_scratch.h"
 
 namespace {
 
@@ -91,6 +92,16 @@ protected:
         EXPECT_TRUE(build_message_catalogue(fixture, path, "de", domain)) << fixture;
         return path;
     }
+
+    // Catalogues are read only from directories that root may trust; the
+    // reason why the scratch is not one, or empty where it is.
+    static std::string untrusted()
+    {
+        std::string why_not;
+        if (!trusted_scratch(&why_not).empty())
+            return "";
+        return "needs a directory that root may trust: " + why_not;
+    }
 };
 
 TEST_F(TranslatedCatalogue, CollatesUnderTheLocale)
@@ -103,6 +114,8 @@ TEST_F(TranslatedCatalogue, CollatesUnderTheLocale)
 
 TEST_F(TranslatedCatalogue, TranslatesEachNameThroughItsOwnDomainAndDirectory)
 {
+    if (const std::string why_not = untrusted(); !why_not.empty())
+        GTEST_SKIP() << why_not;
     std::string a = catalogue("tools-a.po", "a", "tools-a");
     std::string elsewhere = catalogue("tools-a-elsewhere.po", "elsewhere", "tools-a");
     std::string b = catalogue("tools-b.po", "b", "tools-b");
@@ -127,6 +140,8 @@ TEST_F(TranslatedCatalogue, TranslatesEachNameThroughItsOwnDomainAndDirectory)
 // that domain binds anew: the last one gathered decides.
 TEST_F(TranslatedCatalogue, LeavesSetupBoundToTheDirectoryOfTheLastSetupEntry)
 {
+    if (const std::string why_not = untrusted(); !why_not.empty())
+        GTEST_SKIP() << why_not;
     std::string first = catalogue("setup-first.po", "first", "setup");
     std::string second = catalogue("setup-second.po", "second", "setup");
     textdomain("setup");

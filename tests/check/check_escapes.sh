@@ -65,10 +65,10 @@ for wanted in \
   "$place"':5: ignored: the command " /bin/true\e]0;title\a" begins with a blank or tab'; do
   grep -qxF -- "$wanted" <<<"$output" || fail "missing: $wanted"
 done
-# The rows show a label as setup's screen does, the row's controls escaped.
+# The rows show a label as setup makes it, in the report's one notation.
 for wanted in \
   '" Sicherung\ntools:9: accepted: forged\e]0;owned\a " from checked/a\e[2Jb\nc\u202etxt.exe:4' \
-  '" Name <C2><9B>5m C1, <E2><80><AE> override, \xff invalid, back\\slash " from checked/a\e[2Jb\nc\u202etxt.exe:2'; do
+  '" Name \u009b5m C1, \u202e override, \xff invalid, back\\slash " from checked/a\e[2Jb\nc\u202etxt.exe:2'; do
   grep -q -- "^row [0-9]: $(printf '%s' "$wanted" | sed 's/[][\\.*^$]/\\&/g')\$" <<<"$output" ||
     fail "missing row: $wanted"
 done

@@ -251,11 +251,21 @@ missing: passed over: cannot be opened: No such file or directory
 menu in the locale C.UTF-8: empty
 EOF
 
+# A sparse file of 20 GB is passed over at once, as setup passes it over.
+printf '/bin/true|Before a hole\n' > sparse && truncate -s 20G sparse
+expect_run "sparse 20 GB" 1 "$check" --locale=C.UTF-8 sparse <<EOF
+sparse: passed over: larger than 1048576 bytes
+menu in the locale C.UTF-8: empty
+EOF
+rm -f sparse
+
 # --- Memory: what is held grows with the menu, not with the report ---
 
-# 50 MB of lines in a file, each of 100 bytes.
+# Fifty files of a million bytes each, within the size limit of one.
 fifty_megabytes() { # LINE-OF-99-BYTES
-  yes "$1" | head -c 50000000 > big
+  rm -rf big && mkdir big || return
+  yes "$1" | head -c 1000000 > big/1
+  for part in {2..50}; do cp big/1 "big/$part"; done
 }
 # A limit on the address space that the report of 50 MB of comments stays
 # within, and that 50 MB of accepted lines cannot: the one must end as
@@ -274,7 +284,7 @@ else
   [ "$status" = 2 ] || fail "accepted lines under $limit: status $status, expected 2"
   [ "$(cat big.err)" = "quarvel-check: out of memory: the report is cut short" ] ||
     fail "accepted lines under $limit: $(head -c 300 big.err)"
-  rm -f big big.err
+  rm -rf big big.err
 fi
 
 # --- Usage ---
@@ -292,11 +302,15 @@ quarvel-check (quarvel) $version
 EOF
 done
 
-# The option parser names the program as it was called.
-as_named() { (exec -a quarvel-check "$check" "$@"); }
+# The option parser names the program one way, however it was called.
+as_named() { (exec -a ./check/quarvel-check "$check" "$@"); }
 into_full_disk() { "$check" "$@" > /dev/full; }
 hint="Try 'quarvel-check --help' for more information."
 expect_run "unknown option" 2 as_named --bogus <<EOF
+quarvel-check: unrecognized option '--bogus'
+$hint
+EOF
+expect_run "unknown option, by its path" 2 "$check" --bogus <<EOF
 quarvel-check: unrecognized option '--bogus'
 $hint
 EOF

@@ -77,6 +77,66 @@ row 1: " Foo network " from linked$installed:1
 row 2: " Foo users " from linked$installed:2
 EOF
 
+# Absolute links in the tree, to a description file and to a catalogue,
+# lead into the tree, never to the build machine's files; nor does a "../"
+# that climbs above the tree's top.
+mkdir -p abs/$dropins abs/etc/qvtest abs/usr/lib/foo-tools/locale/de/LC_MESSAGES
+program abs/usr/sbin/foo-net
+printf '/usr/sbin/foo-net|Foo network|foo-tools|/usr/lib/foo-tools/locale\n' > abs/etc/qvtest/tools
+ln -s /etc/qvtest/tools abs/$dropins/foo
+ln -s ../../../../../../../../etc/qvtest/tools abs/$dropins/climbing
+catalogue abs/usr/share/foo-tools.mo "Foo network" "Foo-Netzwerk"
+ln -s /usr/share/foo-tools.mo abs/usr/lib/foo-tools/locale/de/LC_MESSAGES/foo-tools.mo
+# Links to the machine's own files, which the tree does not hold.
+ln -s /etc/passwd abs/$dropins/passwd
+ln -s /etc abs/$dropins/etc-dir
+abs_lines() { # NAME
+  cat <<REPORT
+abs/$dropins/$1:1: accepted: command "/usr/sbin/foo-net", name "Foo network", domain "foo-tools", directory "/usr/lib/foo-tools/locale"
+abs/$dropins/$1:1: note: the program abs/usr/sbin/foo-net is found in the staged tree
+REPORT
+}
+for name in foo climbing; do
+  expect_run "absolute link $name in the tree" 0 "$check" --root=abs "/$dropins/$name" <<EOF
+$(abs_lines "$name")
+menu in the locale C.UTF-8:
+row 1: " Foo network " from abs/$dropins/$name:1
+EOF
+  expect_run "absolute link $name to a catalogue in the tree" 0 \
+    "$check" --root=abs --locale=de "/$dropins/$name" <<EOF
+$(abs_lines "$name")
+abs/$dropins/$name:1: note: the catalogue abs/usr/lib/foo-tools/locale/de/LC_MESSAGES/foo-tools.mo is found in the staged tree
+menu in the locale de:
+row 1: " Foo-Netzwerk " from abs/$dropins/$name:1
+EOF
+done
+expect_run "a link to the machine's file" 1 "$check" --root=abs "/$dropins/passwd" <<EOF
+abs/$dropins/passwd: passed over: cannot be opened: No such file or directory
+menu in the locale C.UTF-8: empty
+EOF
+output=$("$check" --root=abs "/$dropins/etc-dir/passwd" 2>&1)
+[ "$?" = 1 ] || fail "a link to the machine's directory: status not 1"
+[[ $output != *root:* ]] || fail "a link to the machine's directory: its file is quoted: $output"
+
+# A staged directory open to others passes over what lies in it.
+mkdir -p opendir/$dropins/sub
+printf '/bin/true|Open\n' > opendir/$dropins/sub/open
+chmod 777 opendir/$dropins/sub
+ln -s sub/open opendir/$dropins/open
+expect_run "staged directory 0777" 1 "$check" --root=opendir "/$dropins/open" <<EOF
+opendir/$dropins/open: passed over: the directory opendir/$dropins/sub has the mode 0777, which lets group or others write it
+menu in the locale C.UTF-8: empty
+EOF
+
+# A tree that is not there checks nothing, and says so.
+for tree in nonexistent "good$installed"; do
+  reason="No such file or directory"
+  [ -e "$tree" ] && reason="Not a directory"
+  expect_run "--root=$tree" 2 "$check" --root="$tree" <<EOF
+quarvel-check: the staged tree $tree cannot be read: $reason
+EOF
+done
+
 # Every language, when the domain has a catalogue in none: said, and
 # counted under --strict.
 plain=$("$check" --root=linked "$installed")

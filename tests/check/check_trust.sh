@@ -96,8 +96,32 @@ for language in "" de fr:de; do
   shown=$(LANGUAGE=$language LANG=C.UTF-8 "$check" tools 2>&1 | grep '^row 1:')
   [ "$shown" = 'row 1: " Backup " from tools:1' ] ||
     fail "C.UTF-8, LANGUAGE=$language, below /tmp: untranslated expected, got: $shown"
+  # Where gettext would read the catalogue, the reason is said.
+  warned=$(LANGUAGE=$language LANG=C.UTF-8 "$check" tools 2>&1 | grep -c 'stay untranslated: the directory /tmp has the mode 1777')
+  [ "$warned" = 1 ] || fail "C.UTF-8, LANGUAGE=$language, below /tmp: no warning"
 done
+# In the C locale gettext reads no catalogue, and nothing is said.
+warned=$(LANGUAGE=de LC_ALL=C "$check" tools 2>&1 | grep -c 'warning:')
+[ "$warned" = 0 ] || fail "C, LANGUAGE=de, below /tmp: a warning"
 rm -rf "$untrusted/locale/C.UTF-8"
+
+# --locale= is the environment as setup sees it, LANGUAGE and all.
+fresh empty-locale
+mkdir -p "$work/empty-locale/fr/LC_MESSAGES"
+printf '%s\n' 'msgid ""' 'msgstr "Content-Type: text/plain; charset=UTF-8\n"' '' \
+  'msgid "Backup"' 'msgstr "Sauvegarde"' | msgfmt -o "$work/empty-locale/fr/LC_MESSAGES/tools.mo" - ||
+  fail "msgfmt fr"
+echo "/bin/true|Backup|tools|$work/empty-locale" > tools
+for language in fr ""; do
+  expected='row 1: " Sauvegarde " from tools:1'
+  [ -n "$language" ] || expected='row 1: " Sicherung " from tools:1'
+  for option in "" --locale=; do
+    options=()
+    [ -z "$option" ] || options=("$option")
+    shown=$(LANGUAGE=$language LANG=de_DE.UTF-8 "$check" "${options[@]}" tools 2>&1 | grep '^row 1:')
+    [ "$shown" = "$expected" ] || fail "LANGUAGE=$language, '$option': $expected expected, got: $shown"
+  done
+done
 
 # Malformed catalogues, root's own in trusted directories.
 declare -A problems=(

@@ -17,6 +17,13 @@ fail_context=$way
 compiler=arm-linux-gnueabihf-gcc
 command -v "$compiler" > /dev/null || skip "SKIP: no $compiler (Debian package gcc-arm-linux-gnueabihf)"
 work=$(temporary_directory)
+# The compiler is of use only where it links a program: it needs the ARM C
+# library (libc6-dev-armhf-cross), which its package only recommends.
+printf 'int main(void) { return 0; }\n' > "$work/probe.c"
+if ! "$compiler" -o "$work/probe" "$work/probe.c" 2> "$work/probe.log"; then
+  skip "SKIP: $compiler links no program (is libc6-dev-armhf-cross installed?):" \
+    "$(head -n 3 "$work/probe.log")"
+fi
 root=$work/root sysroot=$work/sysroot
 mkdir "$sysroot"
 DESTDIR=$root cmake --install "$build_dir" --prefix /usr >/dev/null

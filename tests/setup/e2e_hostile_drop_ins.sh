@@ -23,7 +23,8 @@ cases=(
   link-loop           ""                                 ""
   unreadable          ""                                 "Unreadable"
   read-error          ""                                 ""
-  100-mb-file         "After 100 MB"                     "Inside 100 MB"
+  100-mb-file         ""                                 "Inside 100 MB;After 100 MB"
+  sparse-20-gb        ""                                 "Before a hole"
   1-mb-line           "After a long line;xxxxxxxxxxxxxx" ""
   nul-bytes           "Before a NUL"                     "After a NUL;Behind a NUL"
   invalid-utf-8       "Bad "                             ""
@@ -47,16 +48,23 @@ make_unreadable() {
 }
 # Opens, but reading at offset 0 of a process's memory fails with EIO.
 make_read-error() { ln -s /proc/self/mem "$1/memory"; }
-# 100 MB of comment lines, with a tool line inside a comment and one after.
+# 100 MB of comment lines, with a tool line inside a comment and one after:
+# larger than a description file may be, it is passed over whole.
 make_100-mb-file() {
   yes '# a comment line: /bin/true|Inside 100 MB' | head -c 100M > "$1/big"
   printf '\n/bin/true|After 100 MB\n' >> "$1/big"
 }
+# A file of 20 GB that is all hole but its first line: passed over at once.
+make_sparse-20-gb() {
+  printf '/bin/true|Before a hole\n' > "$1/sparse"
+  truncate -s 20G "$1/sparse"
+}
 # Read in pieces of 2047 bytes: the first names a tool with a long name.
+# Just within the size limit of a description file, 1 MiB.
 make_1-mb-line() {
   {
     printf '/bin/true|'
-    head -c 1M /dev/zero | tr '\0' x
+    head -c 1000K /dev/zero | tr '\0' x
     printf '\n/bin/true|After a long line\n'
   } > "$1/long-line"
 }

@@ -47,10 +47,9 @@
 # build lies: a test may run them as another user, and the checkout may
 # lie under a directory that nobody but its owner can enter.
 #
-# Before and after the test, the harness compares on the host only what a
-# test could change there: the drop-in directories, /usr/share/quarvel,
-# /usr/share/doc/quarvel-setup, and the directories and catalogues of setup
-# of the languages in po/LINGUAS.
+# At the end, the harness checks that the host shows none of the mounts
+# that the test laid in its namespace (scripts/private_mounts.sh); what
+# other processes do on the host meanwhile is none of its business.
 #
 # With QUARVEL_SKIP_SYSTEM_TESTS=1, as in a package build, where neither
 # root nor a terminal can be counted on, every such test is skipped.
@@ -59,6 +58,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/testlib.sh"
 
 if [ "${QUARVEL_SKIP_SYSTEM_TESTS:-}" = 1 ]; then
   skip "skipped: needs root and a terminal"
+fi
+# The terminal is a pseudo-terminal that tmux opens; a chroot without
+# devpts has none to give.
+if ! { : <> /dev/ptmx; } 2> /dev/null; then
+  skip "skipped: no pseudo-terminal can be opened here (/dev/ptmx), and the test needs one"
 fi
 
 # Every test starts from one known locale, whatever the caller's: the frame
@@ -72,7 +76,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/terminal.sh"
 
 harness_etc=/etc/quarvel.d
 harness_usr=/usr/share/quarvel/quarvel.d
-harness_languages=$(dirname "${BASH_SOURCE[0]}")/../../po/LINGUAS
 terminal_timeout=${HARNESS_TIMEOUT:-15}
 
 harness_need_locale() { need_test_locale "$1"; }
@@ -88,7 +91,6 @@ harness_begin() {
     shift
     harness_dir=$(temporary_directory)
   else
-    harness_check_host_after "$@"
     private_mounts_enter "$@"
     harness_dir=$private_mounts_scratch/harness
     mkdir -p "$harness_dir"
@@ -102,34 +104,13 @@ harness_begin() {
   harness_terminals=0
 }
 
-# Runs the test in its namespace, then checks that the host's drop-in
-# directories and their parents look as they did before.
-harness_check_host_after() {
-  [ "${PRIVATE_MOUNTS_INSIDE:-}" = 1 ] && return 0
-  local before after status=0
-  before=$(harness_host_state)
-  (private_mounts_enter "$@") || status=$?
-  after=$(harness_host_state)
-  if [ "$before" != "$after" ]; then
-    diff <(echo "$before") <(echo "$after") >&2
-    fail_now "the test changed the host's drop-in directories or catalogues"
-  fi
-  exit "$status"
-}
-
-# What a test could change on the host, were its namespace to leak: its
-# fixtures go into the drop-in directories, /usr/share/quarvel and
-# /usr/share/doc/quarvel-setup, its catalogues into
-# /usr/share/locale/LL/LC_MESSAGES. Nothing else is looked
-# at, so that a package installed meanwhile changes nothing here.
-harness_host_state() {
-  find "$harness_etc" /usr/share/quarvel /usr/share/doc/quarvel-setup -printf '%p %M %s\n' 2>&1
-  local language
-  while read -r language; do
-    [ -n "$language" ] || continue
-    stat -c '%n %A' "/usr/share/locale/$language" "/usr/share/locale/$language/LC_MESSAGES" 2>&1
-    stat -c '%n %A %s' "/usr/share/locale/$language/LC_MESSAGES/setup.mo" 2>&1
-  done < <(sed 's/#.*//' "$harness_languages" | tr -s ' \t' '\n')
+# The namespace kept to itself what the test laid there: the host shows
+# none of its mounts. Judged inside, at the end, while they are all there.
+harness_check_host() {
+  [ -n "${private_mounts_scratch:-}" ] || return 0
+  local leaked
+  leaked=$(private_mounts_leaked)
+  [ -z "$leaked" ] || fail "the host shows the mounts of the test's namespace too:" "${leaked//$'\n'/, }"
 }
 
 # A sanitized setup writes its reports to files instead of standard error,
@@ -177,6 +158,7 @@ harness_check_sanitizer_reports() {
 # The test's status comes from testlib.sh, which then removes the
 # namespace's scratch directory or the harness directory made without one.
 harness_end() {
+  harness_check_host
   terminal_end
   harness_check_sanitizer_reports
 }

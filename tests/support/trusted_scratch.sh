@@ -8,12 +8,15 @@
 #                                 with its status; exits 77 unless run by
 #                                 root (in a user namespace, / and /usr
 #                                 belong to nobody) or without a namespace
+#                                 that keeps its mounts to itself
 #   $trusted_scratch              that tmpfs, inside the namespace
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private_mounts.sh"
 
 trusted_scratch_enter() {
   if [ "${TRUSTED_SCRATCH_INSIDE:-}" = 1 ]; then
     unset TRUSTED_SCRATCH_INSIDE
-    mount -t tmpfs -o mode=0755 trusted-scratch /mnt || exit 1
+    private_mounts_tmpfs /mnt trusted-scratch || exit 77
     # For the script that sources this one.
     # shellcheck disable=SC2034
     trusted_scratch=/mnt
@@ -23,11 +26,13 @@ trusted_scratch_enter() {
     echo "skipped: catalogues are trusted only in directories that root owns: run as root" >&2
     exit 77
   fi
-  if ! unshare --mount --propagation private true 2>/dev/null; then
+  private_mounts_root_namespace
+  if ! "${private_mounts_namespace[@]}" true 2>/dev/null; then
     echo "skipped: no private mount namespace can be made here" >&2
     exit 77
   fi
   local status=0
-  TRUSTED_SCRATCH_INSIDE=1 unshare --mount --propagation private bash "$0" "$@" || status=$?
+  TRUSTED_SCRATCH_INSIDE=1 PRIVATE_MOUNTS_IN_CHROOT=$PRIVATE_MOUNTS_IN_CHROOT \
+    "${private_mounts_namespace[@]}" bash "$0" "$@" || status=$?
   exit "$status"
 }
