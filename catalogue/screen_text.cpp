@@ -100,6 +100,42 @@ character next_cluster(const char *text, std::mbstate_t &state)
     return cluster;
 }
 
+void append_hex(std::string &out, const char *prefix, unsigned value, int digits)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += prefix;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out += hex[(value >> shift) & 0xf];
+}
+
+// The escape of a C0 control or DEL.
+void append_control(std::string &out, unsigned char byte)
+{
+    static const char named[] = "\a"
+                                "a"
+                                "\b"
+                                "b"
+                                "\t"
+                                "t"
+                                "\n"
+                                "n"
+                                "\v"
+                                "v"
+                                "\f"
+                                "f"
+                                "\r"
+                                "r"
+                                "\x1b"
+                                "e";
+    for (const char *pair = named; *pair != '\0'; pair += 2)
+        if (static_cast<unsigned char>(*pair) == byte) {
+            out += '\\';
+            out += pair[1];
+            return;
+        }
+    append_hex(out, "\\x", byte, 2);
+}
+
 }  // namespace
 
 void drop_partial_character(char *text)
@@ -208,4 +244,35 @@ std::string shown_controls(const std::string &text)
         rest.remove_prefix(bytes);
     }
     return shown;
+}
+
+std::string escaped_text(std::string_view text)
+{
+    bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        auto byte = static_cast<unsigned char>(text.front());
+        if (byte == '\\') {
+            out += "\\\\";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            append_control(out, byte);
+        } else if (byte < 0x80) {
+            out += static_cast<char>(byte);
+        } else if (utf8) {
+            utf8_character c = decode_utf8(text);
+            if (c.bytes == 0)
+                append_hex(out, "\\x", byte, 2);
+            else if (hides_or_controls(c.code))
+                append_hex(out, "\\u", c.code, c.code > 0xffff ? 6 : 4);
+            else
+                out.append(text.substr(0, c.bytes));
+            text.remove_prefix(c.bytes == 0 ? 1 : c.bytes);
+            continue;
+        } else {
+            append_hex(out, "\\x", byte, 2);
+        }
+        text.remove_prefix(1);
+    }
+    return out;
 }

@@ -1,5 +1,6 @@
 // Cuts texts to what the screen holds: after a number of bytes at a
-// character boundary, or to a number of display columns.
+// character boundary, or to a number of display columns; and shows the
+// controls in texts from outside, on the screen or on a plain terminal.
 #pragma once
 
 #include <string>
@@ -44,3 +45,13 @@ utf8_character decode_utf8(std::string_view text);
 // as the screen library shows the other controls, so that none can reorder
 // a row or move the cursor.
 std::string shown_controls(const std::string &text);
+
+// The text with everything that could act on a terminal or hide what it
+// shows written as an escape: "\\" for a backslash; \a \b \t \n \v \f \r
+// and \e; \xHH for any other C0 control, DEL, and each byte that is not
+// part of a valid UTF-8 character (every byte above 0x7f where the
+// locale's character set is not UTF-8); \uHHHH for C1 controls and for
+// the invisible and bidirectional format characters. The result holds
+// printable characters and blanks only: for texts from outside that a
+// message quotes on a plain terminal.
+std::string escaped_text(std::string_view text);

@@ -7,17 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "screen_text.h"
+
 // The message domain of quarvel-check's own texts.
 constexpr char check_text_domain[] = "quarvel-check";
-
-// The text with everything that could act on a terminal or hide what it
-// shows written as an escape: "\\" for a backslash; \a \b \t \n \v \f \r
-// and \e; \xHH for any other C0 control, DEL, and each byte that is not
-// part of a valid UTF-8 character (every byte above 0x7f where the
-// locale's character set is not UTF-8); \uHHHH for C1 controls and for
-// the invisible and bidirectional format characters. The result holds
-// printable characters and blanks only.
-std::string escaped_text(std::string_view text);
 
 // Writes the translation of english_format, filled in with the arguments,
 // on out: the checker's own texts (usage, version, errors). A translation

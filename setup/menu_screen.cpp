@@ -25,6 +25,7 @@
 #include "row_label.h"
 #include "screen_text.h"
 #include "terminal.h"
+#include "terminal_descriptions.h"
 #include "terminal_modes.h"
 #include "tool_runner.h"
 #include "type_ahead.h"
@@ -330,9 +331,16 @@ void stop_typed(void * /*data*/)
     SLang_ungetkey(screen_check_key);
 }
 
+// newt loads the terminal's description anew.
+int take_terminal()
+{
+    trusted_descriptions_only trusted;
+    return newtInit();
+}
+
 void take_screen(int screen_columns)
 {
-    if (newtInit() != 0) {
+    if (take_terminal() != 0) {
         newtFinished();
         // TRANSLATORS: the error messages of setup keep the empty line in
         // front and the line feed at the end; "ERROR" may be translated.
@@ -587,6 +595,7 @@ void give_screen_back(newtComponent form)
 void run_tool_menu(const tool_catalogue &catalogue)
 {
     require_screen_terminal();
+    wait_for_foreground();
     screen_size size = terminal_size();
     newtComponent listbox = build_listbox_for(catalogue, size);
     hold_terminal();

@@ -28,6 +28,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "messages.h"
+
 namespace {
 
 // Who has the terminal, as the signal handlers see it.
@@ -39,6 +41,10 @@ enum holder : int {
 volatile std::sig_atomic_t terminal_holder = nobody;
 // The tool's process while it holds the terminal, 0 otherwise.
 volatile std::sig_atomic_t tool_process = 0;
+// Set while setup has made the tool's group the terminal's foreground and
+// has not taken it back: the foreground may have moved on since, to a job
+// of a tool that is a shell, but nobody else takes it from the tool.
+volatile std::sig_atomic_t terminal_lent = 0;
 // Set once setup has been continued.
 volatile std::sig_atomic_t continued = 0;
 
@@ -130,6 +136,17 @@ void open_redraw_pipe()
 {
     if (pipe2(redraw_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         redraw_pipe[0] = redraw_pipe[1] = -1;
+}
+
+// The terminal whose foreground counts: the controlling one, or standard
+// input where there is none.
+void open_terminal()
+{
+    if (terminal >= 0)
+        return;
+    terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0)
+        terminal = STDIN_FILENO;
 }
 
 // From here on, only what a signal handler may call.
@@ -230,34 +247,56 @@ void take_default_action(int signal)
     _exit(128 + signal);  // only if the default action did not end the process
 }
 
-// Passes a signal on to the tool, if one runs. Where setup leads its
-// process group, as a shell with job control starts it, the group holds
-// only setup and what it started, so the signal reaches every process of
-// the tool, not only the shell that runs its command line (setup has it
-// blocked meanwhile). Otherwise the group holds whatever started setup
-// too, and the shell alone gets it.
+// Passes a signal on to the tool, if one runs. The tool runs in a process
+// group of its own, as a shell with job control runs a job, so the signal
+// reaches every process of the tool, not only the shell that runs its
+// command line, however setup itself was started.
 bool signal_tool(int signal)
 {
     auto child = static_cast<pid_t>(tool_process);
     if (child <= 0)
         return false;
-    pid_t group = getpgrp();
-    kill(group == getpid() ? -group : child, signal);
+    kill(-child, signal);
     return true;
 }
 
 // As sudo does with the command it runs: the tool gets the signal, and
 // setup ends only once the tool has. The tool may be gone already. Setup
 // reaps what the tool leaves behind (hold_terminal), so it waits for every
-// process of the tool that is still in its group, not only for the shell.
+// process of the tool that is still in the tool's group, not only for the
+// shell.
 void outlast_tool(int signal)
 {
     if (!signal_tool(signal))
         return;
-    pid_t group = getpgrp();
     int status = 0;
-    while (waitpid(-group, &status, 0) > 0 || errno == EINTR) {
+    while (waitpid(-static_cast<pid_t>(tool_process), &status, 0) > 0 || errno == EINTR) {
     }
+}
+
+// The terminal's foreground goes back from the tool to setup's group,
+// where setup lent it: not after a stop, when the shell that started
+// setup took it. With SIGTTOU blocked: setup is in the background until
+// then.
+void take_terminal_from_tool()
+{
+    if (terminal_lent == 0)
+        return;
+    tcsetpgrp(terminal, getpgrp());
+    terminal_lent = 0;
+}
+
+// Once setup goes on after a stop, the tool does too, and gets the
+// terminal back if setup is in the foreground; in the background it stops
+// as soon as it touches the terminal, and setup with it.
+void continue_tool()
+{
+    auto child = static_cast<pid_t>(tool_process);
+    if (child <= 0)
+        return;
+    if (tcgetpgrp(terminal) == getpgrp() && tcsetpgrp(terminal, child) == 0)
+        terminal_lent = 1;
+    kill(-child, SIGCONT);
 }
 
 // An interrupt or quit typed on the terminal (sent by the kernel, where
@@ -277,6 +316,7 @@ void on_ending_signal(int signal, siginfo_t *info, void * /*context*/)
     }
     if (holder == tool && !is_fault(signal)) {
         outlast_tool(signal);
+        take_terminal_from_tool();
         if (in_foreground())
             set_recorded_modes();
     }
@@ -296,17 +336,23 @@ void handle(int signal, void (*handler)(int, siginfo_t *, void *))
     sigaction(signal, &action, nullptr);
 }
 
-// Stops setup as the default action would; returns once it is continued.
+// Stops setup as the default action would, with the rest of the given
+// process (or, negative, process group); returns once it is continued.
 // Sent while blocked, the signal merges with one that waits already (as
 // when it was passed on to setup's own process group), so setup stops
 // once.
-void stop_by(int signal)
+void stop_by(int signal, pid_t target)
 {
     take_default_action(signal);
     change_mask(SIG_BLOCK, signal);
-    kill(getpid(), signal);
+    kill(target, signal);
     unblock(signal);
     handle(signal, on_stop_signal);
+}
+
+void stop_by(int signal)
+{
+    stop_by(signal, getpid());
 }
 
 // Before stopping, the menu gives the terminal back; once continued in
@@ -315,10 +361,11 @@ void stop_by(int signal)
 // it stops again, as touching the terminal would stop it, so that the
 // shell can bring it back with fg, which continues it. A stop in an
 // orphaned process group does not happen, and no continue comes: the
-// screen is then taken again at once. During a tool the whole job stops,
-// setup with it: a stop sent to setup alone is passed on as the ending
-// signals are, or the tool would go on reading the terminal beside the
-// shell; one typed on the terminal has reached the tool already.
+// screen is then taken again at once. During a tool the tool stops with
+// setup: a stop sent to setup alone is passed on as the ending signals
+// are, or the tool would go on reading the terminal beside the shell.
+// Setup gives the terminal back to its own group before it stops, and
+// continues the tool once it is continued itself.
 void on_stop_signal(int signal, siginfo_t *info, void * /*context*/)
 {
     int saved_errno = errno;
@@ -335,9 +382,13 @@ void on_stop_signal(int signal, siginfo_t *info, void * /*context*/)
                 set_modes(menu_modes);
             request_redraw();
         }
-    } else {
-        if (terminal_holder == tool && info->si_code != SI_KERNEL)
+    } else if (terminal_holder == tool) {
+        if (info->si_code != SI_KERNEL)
             signal_tool(signal);
+        take_terminal_from_tool();
+        stop_by(signal);
+        continue_tool();
+    } else {
         stop_by(signal);
     }
     errno = saved_errno;
@@ -400,9 +451,7 @@ std::string screen_reset_text(int rows)
 
 void hold_terminal()
 {
-    terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (terminal < 0)
-        terminal = STDIN_FILENO;
+    open_terminal();
     modes_recorded = tcgetattr(terminal, &recorded_modes) == 0;
 
     SLtt_get_screen_size();
@@ -416,14 +465,58 @@ void hold_terminal()
     terminal_holder = menu;
 }
 
-void lend_terminal_to_tool(pid_t child)
+// As the terminal stops a job in the background that sets its modes, with
+// the whole job. The modes are recorded only in the foreground: in the
+// background they are the shell's, set for reading its command line. A
+// job whose stop is ignored or cannot stop (a process group that no shell
+// controls any more) comes back at once, not continued.
+void wait_for_foreground()
+{
+    open_terminal();
+    if (in_foreground())
+        return;
+    handle(SIGCONT, on_continue);
+    while (!in_foreground()) {
+        continued = 0;
+        kill(-getpgrp(), SIGTTOU);
+        if (continued == 0 && !in_foreground())
+            // TRANSLATORS: "setup" is the name of the program; "the background"
+            // is where a shell's job control runs a job started with "&".
+            fatal_error("\nERROR - setup is in the background, where it cannot stop.\n");
+    }
+}
+
+int terminal_to_lend()
+{
+    open_terminal();
+    return tcgetpgrp(terminal) == getpgrp() ? terminal : -1;
+}
+
+// A stop typed on the terminal reaches the tool's group alone: setup's own
+// job stops by the same signal, as it would have, were the tool in it,
+// unless setup ignores that signal. Called with handled_signals blocked.
+void stop_with_tool(int signal)
+{
+    if (signal == SIGSTOP) {
+        take_terminal_from_tool();
+        kill(-getpgrp(), SIGSTOP);
+    } else if (!ignored_at_start(signal)) {
+        take_terminal_from_tool();
+        stop_by(signal, -getpgrp());
+    }
+    continue_tool();
+}
+
+void lend_terminal_to_tool(pid_t child, bool foreground)
 {
     tool_process = child;
+    terminal_lent = foreground ? 1 : 0;
     terminal_holder = tool;
 }
 
 void take_terminal_back()
 {
+    take_terminal_from_tool();
     tool_process = 0;
     terminal_holder = menu;
 }

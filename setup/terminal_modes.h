@@ -8,6 +8,12 @@
 #include <csignal>
 #include <string>
 
+// Returns once setup is in the terminal's foreground (at once where the
+// terminal has no job control): in the background it stops, with its
+// job, until the shell brings it to the foreground. Ends setup with an
+// error where it cannot stop. Call before anything touches the terminal.
+void wait_for_foreground();
+
 // Records the terminal's modes and what gives its screen back (from the
 // terminal type that require_screen_terminal loaded), and makes every
 // signal that would end setup give the terminal back before it ends setup
@@ -19,13 +25,23 @@ void hold_terminal();
 // changes hands.
 sigset_t handled_signals();
 
-// The terminal is the tool's from now on: a signal that would end setup is
-// passed on to the tool, and ends setup once the tool has ended. Call with
-// handled_signals blocked.
-void lend_terminal_to_tool(pid_t child);
+// The terminal, where setup's process group is its foreground, for the
+// tool's group to be made its foreground; -1 otherwise.
+int terminal_to_lend();
 
-// The tool has ended: the terminal is the menu's again. Call with
-// handled_signals blocked.
+// The terminal is the tool's from now on, the tool leading a process group
+// of its own, which is the terminal's foreground if foreground is set: a
+// signal that would end setup is passed on to that group, and ends setup
+// once the tool has ended. Call with handled_signals blocked.
+void lend_terminal_to_tool(pid_t child, bool foreground);
+
+// The tool has stopped by the signal: setup stops too, with its own job,
+// and continues the tool once it is continued. Call with handled_signals
+// blocked.
+void stop_with_tool(int signal);
+
+// The tool has ended: the terminal, and its foreground where the tool's
+// group had it, are the menu's again. Call with handled_signals blocked.
 void take_terminal_back();
 
 // Sets the recorded modes on the terminal again.

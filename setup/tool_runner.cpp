@@ -1,6 +1,9 @@
 // Starts the shell for a tool as system() does, but tells a shell that
 // could not be started from one that ran and failed: glibc's system()
-// reports both as a status of 127.
+// reports both as a status of 127. Unlike system(), it runs the shell as a
+// shell with job control runs a job, in a process group of its own that
+// it makes the terminal's foreground, so that a signal setup passes on
+// reaches the whole tool however setup itself was started.
 #include "tool_runner.h"
 
 #include <spawn.h>
@@ -31,7 +34,8 @@ private:
     sigset_t before_{};
 };
 
-// The shell's attributes: it starts with the given mask.
+// The shell's attributes: it starts with the given mask, leading a
+// process group of its own.
 class spawn_attributes {
 public:
     explicit spawn_attributes(const sigset_t &mask) noexcept
@@ -40,7 +44,8 @@ public:
         if (!ready_)
             return;
         posix_spawnattr_setsigmask(&attributes_, &mask);
-        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK);
+        posix_spawnattr_setpgroup(&attributes_, 0);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     }
     ~spawn_attributes()
     {
@@ -58,6 +63,35 @@ private:
     bool ready_;
 };
 
+// What the shell does before it runs: makes its group the terminal's
+// foreground, where setup's group has it. The child does it itself,
+// before exec, with every signal blocked, so that the tool never runs in
+// the background of its own terminal; posix_spawn returns only after it.
+class spawn_actions {
+public:
+    explicit spawn_actions(int terminal) noexcept
+        : made_(posix_spawn_file_actions_init(&actions_) == 0), ready_(made_)
+    {
+        if (ready_ && terminal >= 0)
+            ready_ = posix_spawn_file_actions_addtcsetpgrp_np(&actions_, terminal) == 0;
+    }
+    ~spawn_actions()
+    {
+        if (made_)
+            posix_spawn_file_actions_destroy(&actions_);
+    }
+    spawn_actions(const spawn_actions &) = delete;
+    spawn_actions &operator=(const spawn_actions &) = delete;
+
+    // Null where they could not be made.
+    const posix_spawn_file_actions_t *get() const { return ready_ ? &actions_ : nullptr; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+    bool made_;
+    bool ready_;
+};
+
 sigset_t only(int signal)
 {
     sigset_t signals;
@@ -67,11 +101,20 @@ sigset_t only(int signal)
 }
 
 // Waits for the shell, then reaps what the tool left behind that has ended
-// already: setup is their parent once the shell has ended.
+// already: setup is their parent once the shell has ended. Where the
+// shell stops (a stop typed on the terminal reaches the tool's group
+// alone), setup stops with it.
 void wait_for(pid_t child)
 {
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        pid_t waited = waitpid(child, &status, WUNTRACED);
+        if (waited < 0 && errno == EINTR)
+            continue;
+        if (waited < 0 || !WIFSTOPPED(status))
+            break;
+        blocked_signals stopping(handled_signals());
+        stop_with_tool(WSTOPSIG(status));
     }
     while (waitpid(-1, &status, WNOHANG) > 0) {
     }
@@ -87,12 +130,15 @@ int spawn_and_wait(char *const arguments[], const sigset_t &menu_mask)
     {
         blocked_signals handing_over(handled_signals());
         spawn_attributes attributes(menu_mask);
-        if (attributes.get() == nullptr)
+        int terminal = terminal_to_lend();
+        spawn_actions actions(terminal);
+        if (attributes.get() == nullptr || actions.get() == nullptr)
             return ENOMEM;
-        int error = posix_spawn(&child, "/bin/sh", nullptr, attributes.get(), arguments, environ);
+        int error =
+            posix_spawn(&child, "/bin/sh", actions.get(), attributes.get(), arguments, environ);
         if (error != 0)
             return error;
-        lend_terminal_to_tool(child);
+        lend_terminal_to_tool(child, terminal >= 0);
     }
     wait_for(child);
     blocked_signals handing_back(handled_signals());

@@ -126,6 +126,30 @@ TEST_F(ScreenTextInUtf8, ShowsTabsAndInvisibleControls)
         EXPECT_EQ(shown_controls(c.text), c.shown) << testing::PrintToString(c.text);
 }
 
+// What a message quotes on a plain terminal: every control and every
+// invisible or bidirectional character becomes an escape, the rest stays.
+TEST_F(ScreenTextInUtf8, EscapesWhatCouldDriveTheTerminal)
+{
+    const struct {
+        std::string text, escaped;
+    } cases[] = {
+        {"xterm-256color", "xterm-256color"},
+        {"plain ü text", "plain ü text"},
+        {"x\x1b]2;INJECTED\a", R"(x\e]2;INJECTED\a)"},
+        {"a\tb\nc\rd", R"(a\tb\nc\rd)"},
+        {R"(back\slash)", R"(back\\slash)"},
+        {"controls \x01 \x7f", R"(controls \x01 \x7f)"},
+        {"c1 \xc2\x9b", R"(c1 \u009b)"},
+        // NOLINTNEXTLINE(misc-misleading-bidirectional): the override under test
+        {"txt.\xe2\x80\xae"
+         "exe",
+         R"(txt.\u202eexe)"},
+        {"raw \xff byte", R"(raw \xff byte)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(escaped_text(c.text), c.escaped) << testing::PrintToString(c.text);
+}
+
 TEST(Utf8Character, DecodesOnlyValidCharacters)
 {
     const struct {

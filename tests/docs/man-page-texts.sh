@@ -20,12 +20,16 @@ setup.8	ERROR - No terminal type is set in TERM.
 setup.8	ERROR - Unknown terminal type TYPE.
 setup.8	ERROR - The terminal type TYPE cannot show the menu.
 setup.8	ERROR - Cannot set up the screen.
+setup.8	ERROR - setup is in the background, where it cannot stop.
+setup.8	ERROR - The terminal type TYPE is refused: it holds "/",
+setup.8	which would lead out of the directories of terminal descriptions.
+setup.8	the directory PATH has the mode MODE, which lets group or others write it.
 setup.8	Cannot run the tool: REASON
 setup.8	Choose a Tool
 setup.8	Run Tool
 setup.8	Quit
 setup.8	/usr/share/locale/LL/LC_MESSAGES/setup.mo
-setup.8	SEE ALSO quarvel-check(1), sh(1), stty(1), quarvel.d(5), locale(7)
+setup.8	SEE ALSO quarvel-check(1), sh(1), stty(1), quarvel.d(5), terminfo(5), locale(7)
 quarvel.d.5	SEE ALSO dh_quarvel(1), msgfmt(1), pkg-config(1), quarvel-check(1), xgettext(1), access(2), bindtextdomain(3), dcgettext(3), setup(8)
 quarvel.d.5	Enhances: quarvel-setup
 quarvel.d.5	Build-Depends: debhelper-compat (= 13), dh-sequence-quarvel

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Where the screen cannot be set up, setup says why on standard error and
-# ends with status 1, running nothing and leaving the terminal as it was.
+# Where the screen cannot be set up, setup says why on standard error, the
+# type that TERM names quoted with its controls escaped, and ends with
+# status 1, running nothing and leaving the terminal as it was.
 source "$(dirname "$0")/../support/harness.sh"
 harness_begin "$@"
 
@@ -38,3 +39,13 @@ run_case "standard input not a terminal" "Standard input is not a terminal." \
 run_case "neither a terminal" "Standard input is not a terminal." \
   --stdin /dev/null --stdout "$out" "$SETUP_BINARY"
 harness_expect "tools run" "$(cat "$harness_log")" ""
+
+# A type from outside is quoted with its controls escaped: on the
+# terminal, the escape sequence it holds sets no title.
+name="terminal type holding an escape sequence"
+run_case "$name" 'Unknown terminal type x\e]2;INJECTED\a.' \
+  env TERM=$'x\e]2;INJECTED\a' "$SETUP_BINARY"
+harness_start env TERM=$'x\e]2;INJECTED\a' "$SETUP_BINARY"
+harness_wait_for_exit
+harness_wait_for 'ERROR - Unknown terminal type x\e]2;INJECTED\a.'
+[ "$(harness_pane '#{pane_title}')" != INJECTED ] || harness_fail "$name: the title was set"

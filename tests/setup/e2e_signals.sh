@@ -4,7 +4,8 @@
 # cursor shown and on the last line, attributes reset, the alternate
 # screen left) and then ends setup by that signal, which the shell reports
 # as status 128 + N. While a tool runs, setup passes the signal on to the
-# tool, waits for it to end, gives the modes back and ends by the signal.
+# tool, waits for it to end, gives the modes back and ends by the signal,
+# whether a shell with job control started setup or a plain sh -c did.
 source "$(dirname "$0")/../support/harness.sh"
 harness_begin "$@"
 # The default action of quit dumps core; not here.
@@ -28,7 +29,8 @@ read answer < "$release"
 TOOL
 chmod 755 "$tool"
 mkdir -p "$harness_dir/etc"
-echo "$tool|Holding tool" > "$harness_dir/etc/tools"
+# The shell that runs the command line forks the tool, and waits for it.
+echo "$tool hold; :|Holding tool" > "$harness_dir/etc/tools"
 harness_drop_ins "$harness_dir/etc" ""
 
 # Lets the tool end, whether it still waits or not.
@@ -108,27 +110,39 @@ done
 
 # While a tool runs: the tool gets the signal and ends, then setup gives
 # the modes back and ends by the signal; the tool's screen stays as the
-# tool left it. Started as a shell with job control starts it, setup leads
-# its process group, so the signal reaches the tool itself and not only
-# the shell that runs its command line.
-for signal in TERM HUP INT QUIT; do
-  name="$signal while a tool runs"
-  rm -f "$harness_dir/tool.modes" "$harness_dir/seen" "$harness_dir/ended"
-  harness_start --job-control "$SETUP_BINARY"
-  harness_wait_for "Choose a Tool"
-  harness_keys Enter
-  harness_wait_for "tool holder is running"
-  kill -s "$signal" "$(harness_pid)"
-  harness_wait_for_exit
-  harness_expect "$name: status" "$(harness_status)" $((128 + $(harness_signal_number "$signal")))
-  harness_expect "$name: signal seen by the tool" "$(cat "$harness_dir/seen" 2>/dev/null)" "$signal"
-  harness_expect "$name: the tool ended before setup" "$(test -e "$harness_dir/ended" && echo yes)" yes
-  harness_wait_for "command ended"
-  [ "$(cat "$harness_dir/tool.modes")" != "$(cat "$harness_dir/stty.before")" ] ||
-    harness_fail "$name: the tool's modes are those setup started with"
-  harness_expect_terminal_restored "$name"
-  harness_expect "$name: the tool's screen left" "$(harness_screen | grep -c 'tool holder is running')" 1
-  harness_expect "$name: no menu drawn" "$(harness_screen | grep -c 'Choose a Tool')" 0
-  harness_expect "$name: alternate screen" "$(harness_pane '#{alternate_on}')" 0
-  release_tool
+# tool left it. The tool runs in a process group of its own, so the
+# signal reaches the tool itself and not only the shell that runs its
+# command line: where a shell with job control started setup, and where
+# setup shares the group of the sh -c that started it.
+for start in job-control sh; do
+  # shellcheck disable=SC2016 # the inner shell expands $0 and $?
+  case $start in
+    job-control) command=(--job-control "$SETUP_BINARY") ;;
+    sh) command=(sh -c '"$0"; exit $?' "$SETUP_BINARY") ;;
+  esac
+  for signal in TERM HUP INT QUIT; do
+    name="$signal while a tool runs, started by $start"
+    rm -f "$harness_dir/tool.modes" "$harness_dir/seen" "$harness_dir/ended"
+    harness_start "${command[@]}"
+    harness_wait_for "Choose a Tool"
+    harness_keys Enter
+    harness_wait_for "tool holder is running"
+    pid=$(harness_pid)
+    if [ "$start" = sh ]; then
+      pid=$(pgrep -P "$pid") || harness_fail "$name: no setup under sh"
+    fi
+    kill -s "$signal" "$pid"
+    harness_wait_for_exit
+    harness_expect "$name: status" "$(harness_status)" $((128 + $(harness_signal_number "$signal")))
+    harness_expect "$name: signal seen by the tool" "$(cat "$harness_dir/seen" 2>/dev/null)" "$signal"
+    harness_expect "$name: the tool ended before setup" "$(test -e "$harness_dir/ended" && echo yes)" yes
+    harness_wait_for "command ended"
+    [ "$(cat "$harness_dir/tool.modes")" != "$(cat "$harness_dir/stty.before")" ] ||
+      harness_fail "$name: the tool's modes are those setup started with"
+    harness_expect_terminal_restored "$name"
+    harness_expect "$name: the tool's screen left" "$(harness_screen | grep -c 'tool holder is running')" 1
+    harness_expect "$name: no menu drawn" "$(harness_screen | grep -c 'Choose a Tool')" 0
+    harness_expect "$name: alternate screen" "$(harness_pane '#{alternate_on}')" 0
+    release_tool
+  done
 done

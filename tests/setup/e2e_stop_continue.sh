@@ -23,6 +23,7 @@ in_menu_screen() { terminal_shows "Choose a Tool" && [ "$(harness_pane '#{altern
 help_line_last() { harness_line "$1" | grep -q '<Tab>/<Alt-Tab>'; }
 process_state() { ps -o stat= -p "$1" | cut -c1; }
 is_stopped() { [ "$(process_state "$1")" = T ]; }
+is_going() { [ "$(process_state "$1")" != T ]; }
 # The terminal's modes, as the menu sets them: no canonical input, no echo.
 raw_modes() { stty -F "$(harness_terminal)" -a | grep -o -- '-\?icanon\|-\?echo\b' | sort | tr '\n' ' '; }
 
@@ -149,3 +150,33 @@ harness_expect "$name: alternate screen" "$(harness_pane '#{alternate_on}')" 1
 harness_keys Tab Tab Enter
 harness_wait_for_exit
 harness_expect "$name: status" "$(harness_status)" 0
+
+# Started by sh -c from an interactive shell, setup shares the process
+# group of that sh, and the tool runs in a group of its own: Ctrl-Z typed
+# during the tool stops the tool, then setup stops with the job the shell
+# started, and the shell's prompt comes back; fg continues them all, and
+# the tool reads the keys again.
+name="C-z during a tool, setup under sh -c"
+: > "$harness_log"
+harness_start env "${default_stops[@]}" PS1='prompt$ ' bash --norc --noprofile -i
+harness_wait_for 'prompt$'
+shell=$(harness_pid)
+harness_keys "sh -c '$SETUP_BINARY; echo setup ended with \$?'" Enter
+harness_wait_for "Choose a Tool"
+sh=$(harness_children "$shell")
+pid=$(harness_children "$sh")
+harness_keys Enter
+harness_wait_for "tool 1 is running"
+tool=$(pgrep -f -P "$(harness_children "$pid")" "$harness_dir/bin/1" || harness_children "$pid")
+harness_keys C-z
+harness_wait_for "Stopped"
+terminal_poll is_stopped "$tool" || harness_fail "$name: the tool was not stopped"
+terminal_poll is_stopped "$pid" || harness_fail "$name: setup was not stopped"
+terminal_poll is_stopped "$sh" || harness_fail "$name: the sh that started setup was not stopped"
+harness_keys fg Enter
+terminal_poll is_going "$tool" || harness_fail "$name: the tool was not continued"
+harness_keys Enter
+harness_wait_for "Choose a Tool"
+harness_keys Tab Tab Enter
+harness_wait_for "setup ended with 0"
+harness_expect "$name: tools run" "$(cat "$harness_log")" 1
