@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A program's manual page shows every message that the program prints:
-#  - each message of its template, the usage text apart, in the page's
-#    text, each conversion ("%s", "%d", ...) standing for a word of the
-#    page such as FILE or REASON;
+#  - each line of each message of its template, the usage text apart, in
+#    the page's text, each conversion ("%s", "%d", ...) standing for a word
+#    of the page such as FILE or REASON;
 #  - each line that it writes on standard error for the cases of the table
 #    below, which its template does not hold (the option parser's and the
 #    system library's), as a line of the page, such as an item of a list,
@@ -40,18 +40,20 @@ messages() {
 if [ "$template" != - ]; then
   count=0
   while IFS= read -r -d '' message; do
-    # The empty lines and blanks around a message are not shown.
-    message=${message#$'\n'}
-    message=${message%$'\n'}
-    message=$(sed 's/^ *//; s/ *$//; s/  */ /g' <<<"$message")
-    # The header, and the usage text, which spans several lines.
-    if [ -z "$message" ] || [[ $message == *$'\n'* ]]; then
+    # The header, and the usage text, which --help shows.
+    if [ -z "$message" ] || [[ $message == Usage:* ]]; then
       continue
     fi
-    count=$((count + 1))
-    shows "$message" || fail "$name does not show the message: $message"
+    # Each line of a message by itself, without the blanks around it; the
+    # page may set the lines of a message apart.
+    while IFS= read -r line; do
+      line=$(sed 's/^ *//; s/ *$//; s/  */ /g' <<<"$line")
+      [ -n "$line" ] || continue
+      count=$((count + 1))
+      shows "$line" || fail "$name does not show the message: $line"
+    done <<<"$message"
   done < <(messages)
-  [ "$count" -gt 0 ] || fail "no one-line messages in $template"
+  [ "$count" -gt 0 ] || fail "no messages in $template"
 fi
 
 # page <TAB> a command line, run in a scratch directory with "$program"
