@@ -3,9 +3,13 @@
 # 32 MiB, vembrel's own time, then the time and peak memory of compiling
 # its array with gcc and clang, as C and as C++, beside the same bytes as
 # one string literal, taken in by .incbin, by ld -r -b binary and by
-# objcopy -I binary (GNU and LLVM). Then the section that each form puts
-# the bytes in, plainly and with const, and whether the compilers here have
-# #embed. The figures in vembrel(1) come from here. Measures; sets no goal.
+# objcopy -I binary (GNU and LLVM). Then the build of a CMake project that
+# embeds the same file with vembrel_embed(), as a C array and with INCBIN,
+# with each C compiler: its time and peak memory, and the goal of INCBIN for
+# the largest input, at most a twentieth of the array's time and at most
+# 256 MiB. Then the section that each form puts the bytes in, plainly and
+# with const, and whether the compilers here have #embed. The figures in
+# vembrel(1) come from here.
 #
 #   bench/compiler_cost.sh BUILD_DIR
 #
@@ -26,7 +30,7 @@ repetitions=${BENCH_REPETITIONS:-5}
 die() { echo "compiler_cost.sh: $*" >&2; exit 1; }
 [ -x "$vembrel" ] || die "no $vembrel; build first"
 [ -x /usr/bin/time ] || die "/usr/bin/time is missing (Debian package time)"
-for tool in "${compilers[@]}" ld objcopy objdump; do
+for tool in "${compilers[@]}" ld objcopy objdump ninja; do
   command -v "$tool" > /dev/null || die "$tool is missing"
 done
 # The C++ compiler that goes with a C compiler.
@@ -35,6 +39,40 @@ cxx_of() { case $1 in gcc*) echo "g++${1#gcc}" ;; clang*) echo "clang++${1#clang
 work=$(mktemp -d "${TMPDIR:-/tmp}/compiler-cost.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+
+# The project that embeds the file "input" with the installed package, in
+# the program array as a C array and in the program incbin with INCBIN.
+DESTDIR=$work/root cmake --install "$build_dir" --prefix /usr > /dev/null
+mkdir project
+printf '#include <stdio.h>\n#include "blob.h"\nint main(void)\n{\n  return fwrite(blob, 1, blob_size, stdout) == blob_size ? 0 : 1;\n}\n' \
+  > project/main.c
+cat > project/CMakeLists.txt <<'PROJECT'
+cmake_minimum_required(VERSION 3.18)
+project(embed_cost C)
+find_package(vembrel REQUIRED)
+add_executable(array main.c)
+vembrel_embed(array blob ${CMAKE_SOURCE_DIR}/../input)
+add_executable(incbin main.c)
+vembrel_embed(incbin blob ${CMAKE_SOURCE_DIR}/../input INCBIN)
+PROJECT
+# Builds each program of the project from nothing with the C compiler CC,
+# and prints its time and peak memory; checks that it holds the bytes.
+# Sets build_seconds and build_kib to the figures, by program.
+declare -A build_seconds=() build_kib=()
+build_project() {
+  local cc=$1 program seconds kib
+  rm -rf project-build
+  cmake -S project -B project-build -G Ninja -DCMAKE_C_COMPILER="$cc" \
+    -DCMAKE_PREFIX_PATH="$work/root/usr" > /dev/null
+  for program in array incbin; do
+    read -r seconds kib < <(cost_of cmake --build project-build --target "$program")
+    build_seconds[$program]=$seconds build_kib[$program]=$kib
+    printf '  %-34s %7.2f s, peak %5.0f MiB\n' "build with vembrel_embed(), $program" \
+      "$seconds" "$((kib / 1024))"
+    cmp -s input <("project-build/$program") \
+      || die "$cc: the program $program does not hold the bytes of the file"
+  done
+}
 
 # Runs a command in the work directory; prints its wall time in seconds
 # and its peak resident memory in KiB.
@@ -72,6 +110,7 @@ write_forms() {
   printf '\t.section .rodata\n\t.global blob\nblob:\n\t.incbin "input"\n\t.section .note.GNU-stack, "", %%progbits\n' > incbin.s
 }
 
+goals=()
 for mib in "${sizes[@]}"; do
   size=$((mib * 1024 * 1024))
   head -c "$size" /dev/urandom > input
@@ -92,6 +131,15 @@ for mib in "${sizes[@]}"; do
     cmp -s <(section_bytes array.o .data) <(section_bytes string.o .data) \
       || die "$cc: the array and the string literal hold different bytes"
     cmp -s input <(section_bytes incbin.o .rodata) || die "$cc: .incbin holds other bytes"
+    build_project "$cc"
+    if [ "$mib" = "${sizes[-1]}" ]; then
+      time_ratio=$(awk -v a="${build_seconds[incbin]}" -v b="${build_seconds[array]}" 'BEGIN { printf "%.4f", a / b }')
+      goals+=("$(printf '%s MiB, %s: INCBIN builds in %sx the time of the C array (goal <= 0.05x): %s' \
+        "$mib" "$cc" "$time_ratio" "$(awk -v r="$time_ratio" 'BEGIN { print r <= 0.05 ? "met" : "NOT met" }')")")
+      goals+=("$(printf '%s MiB, %s: INCBIN builds in %d MiB at the peak, the C array in %d MiB (goal <= 256 MiB): %s' \
+        "$mib" "$cc" "$((build_kib[incbin] / 1024))" "$((build_kib[array] / 1024))" \
+        "$( [ "${build_kib[incbin]}" -le $((256 * 1024)) ] && echo met || echo NOT met)")")
+    fi
   done
   report "ld -r -b binary" ld -r -b binary -z noexecstack -o ld.o input
   report "objcopy -I binary" objcopy -I binary -O elf64-x86-64 input objcopy.o
@@ -142,6 +190,8 @@ for cc in "${compilers[@]}"; do
     printf '  %-34s %s\n' "${compiler% -c *}" "$verdict"
   done
 done
+echo
+printf '%s\n' "${goals[@]}"
 echo
 for cc in "${compilers[@]}"; do
   echo "$cc: $("$cc" --version | head -n 1)"

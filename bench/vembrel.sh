@@ -2,7 +2,12 @@
 # vembrel against xxd -i and against the limit, the time cat takes to push
 # vembrel's precomputed output to the same sink, on one 64 MiB random input:
 # with output to /dev/null, into a regular file and through a pipe into
-# wc -c. Prints the medians, the ratios and whether each goal is met.
+# wc -c. Each figure is the median of the runs, less the median time that
+# starting a process takes with the same redirections (true for the
+# command), so that the cost of the timing itself is not in it. Prints the
+# medians, the ratios and whether each goal is met; then, where hyperfine
+# is found, its timing of vembrel and xxd -i into /dev/null in the same
+# rounds, which must agree with this one within 10 %.
 #
 #   bench/vembrel.sh BUILD_DIR
 #
@@ -38,20 +43,32 @@ declare -A command=(
   [vembrel]="\"\$vembrel\" blob < \"\$input\" SINK"
   [xxd]="xxd -i < \"\$input\" SINK"
   [limit]="cat \"\$output\" SINK"
+  [start]="true < \"\$input\" SINK"
 )
 declare -A sink=(
   [null]="> /dev/null"
   [file]="> \"\$work/sink\""
   [pipe]="| wc -c > \"\$work/count\""
 )
-contenders=(vembrel xxd limit)
+contenders=(vembrel xxd limit start)
 sinks=(null file pipe)
 
 source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 
+# One run of a command line into /dev/null timed from outside by
+# hyperfine, which takes off the start of its shell.
+export vembrel input
+outside_time() {
+  hyperfine --style none --runs 1 --export-csv "$work/hyperfine.csv" "$1" > /dev/null 2>&1
+  awk -F, 'NR == 2 { print $4 }' "$work/hyperfine.csv"
+}
+outside=0
+command -v hyperfine > /dev/null && outside=1
+
 # Repetitions go round the contenders in turn, so that a slow moment of the
-# machine hits all of them alike; the first round warms the caches.
-declare -A times=()
+# machine hits all of them alike; the first round warms the caches. After
+# each run of vembrel and xxd -i into /dev/null, hyperfine times the same.
+declare -A times=() outside_times=()
 for ((round = 0; round <= repetitions; ++round)); do
   for s in "${sinks[@]}"; do
     for c in "${contenders[@]}"; do
@@ -59,11 +76,19 @@ for ((round = 0; round <= repetitions; ++round)); do
         continue
       fi
       line=${command[$c]/SINK/${sink[$s]}}
+      # true is a shell builtin; the program is what the others start.
+      [ "$c" != start ] || line=/bin/$line
+      # The output of the run before is not truncated on the clock.
+      rm -f "$work/sink"
       t=$(time_of "$line")
       if [ "$round" -gt 0 ]; then
         times[$c,$s]+="$t "
+        if [ "$outside" = 1 ] && [ "$s" = null ] && { [ "$c" = vembrel ] || [ "$c" = xxd ]; }; then
+          outside_times[$c]+="$(outside_time "${command[$c]/SINK/${sink[$s]}}") "
+        fi
       fi
-      if [ "$s" = pipe ] && [ "$c" != xxd ] && [ "$(cat "$work/count")" -ne "$output_size" ]; then
+      if [ "$s" = pipe ] && [ "$c" != xxd ] && [ "$c" != start ] \
+        && [ "$(cat "$work/count")" -ne "$output_size" ]; then
         echo "vembrel.sh: $c gave $(cat "$work/count") bytes through the pipe" >&2
         exit 1
       fi
@@ -71,9 +96,13 @@ for ((round = 0; round <= repetitions; ++round)); do
   done
 done
 
-declare -A med=()
+declare -A med=() start=()
+for s in "${sinks[@]}"; do
+  start[$s]=$(median <<< "${times[start,$s]}")
+done
 for key in "${!times[@]}"; do
-  med[$key]=$(median <<< "${times[$key]}")
+  [[ $key != start,* ]] || continue
+  med[$key]=$(median <<< "${times[$key]}" | awk -v start="${start[${key#*,}]}" '{ printf "%.6f\n", $1 - start }')
 done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -81,7 +110,10 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v g="$3" -v op="$2" 'BEGIN { ok = (op == ">=") ? v >= g : v <= g; print ok ? "met" : "NOT met" }'; }
 
 printf 'input: %d MiB of random bytes; output: %d bytes of array text\n' "$input_mib" "$output_size"
-printf 'medians of %d runs (xxd -i: %d), wall time in seconds\n\n' "$repetitions" "$xxd_repetitions"
+printf 'medians of %d runs (xxd -i: %d), wall time in seconds, less the start of a process\n' \
+  "$repetitions" "$xxd_repetitions"
+printf '(true with the same redirections: %.4f s into /dev/null, %.4f s into a file, %.4f s into the pipe)\n\n' \
+  "${start[null]}" "${start[file]}" "${start[pipe]}"
 printf '%-16s %10s %10s %12s\n' sink vembrel 'xxd -i' 'limit (cat)'
 printf '%-16s %10.4f %10.4f %12.4f\n' /dev/null "${med[vembrel,null]}" "${med[xxd,null]}" "${med[limit,null]}"
 printf '%-16s %10.4f %10.4f %12.4f\n' 'regular file' "${med[vembrel,file]}" "${med[xxd,file]}" "${med[limit,file]}"
@@ -98,3 +130,28 @@ printf 'pipe:      vembrel takes %sx the limit (goal <= 1.2x): %s\n' "$pipe_rati
 printf 'pipe:      vembrel is %sx faster than xxd -i (no goal)\n' "$pipe_speedup"
 file_ratio=$(ratio "${med[vembrel,file]}" "${med[limit,file]}")
 printf 'file:      vembrel takes %sx the limit (no goal)\n' "$file_ratio"
+
+# The same command lines timed from outside by hyperfine, in the same
+# rounds; this benchmark's figures must agree with its within 10 %.
+if [ "$outside" = 0 ]; then
+  echo "hyperfine is missing (Debian package hyperfine): no outside timing"
+  exit 0
+fi
+outside_vembrel=$(median <<< "${outside_times[vembrel]}")
+outside_xxd=$(median <<< "${outside_times[xxd]}")
+outside_speedup=$(ratio "$outside_xxd" "$outside_vembrel")
+echo
+printf 'hyperfine, /dev/null: vembrel %.4f s, xxd -i %.4f s: vembrel is %sx faster than xxd -i\n' \
+  "$outside_vembrel" "$outside_xxd" "$outside_speedup"
+# Prints how far this benchmark's figure lies from hyperfine's, both shown
+# in the printf format FORMAT.
+agreement() {
+  local what=$1 format=$2 inside=$3 outside=$4 difference
+  difference=$(awk -v a="$inside" -v b="$outside" 'BEGIN { printf "%+.1f", (a - b) / b * 100 }')
+  # shellcheck disable=SC2059 # the format is the caller's
+  printf "agreement, %s: this benchmark $format, hyperfine $format: %s%% (goal within 10%%): %s\n" \
+    "$what" "$inside" "$outside" "$difference" "$(verdict "${difference#[+-]}" '<=' 10)"
+}
+agreement "vembrel's time" '%.4f s' "${med[vembrel,null]}" "$outside_vembrel"
+agreement "xxd -i's time" '%.4f s' "${med[xxd,null]}" "$outside_xxd"
+agreement "the speed-up" '%.2fx' "$speedup" "$outside_speedup"

@@ -1,11 +1,11 @@
 #!/usr/bin/perl
 # The dh sequence quarvel: dh_quarvel once the package build directories
-# hold what dh_install puts there, the programs and catalogues that the
-# descriptions name.
+# hold what the descriptions name, the programs and catalogues that
+# dh_install puts there and the links that dh_link makes to them.
 use warnings;
 use strict;
 use Debian::Debhelper::Dh_Lib;
 
-insert_after('dh_install', 'dh_quarvel');
+insert_after('dh_link', 'dh_quarvel');
 
 1;

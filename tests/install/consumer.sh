@@ -126,11 +126,12 @@ fi
 build
 check_programs "the bytes 0 to 255"
 
-# The arrays' sections and alignment, from each program's symbol table.
+# The arrays' sections, alignment, type and size, from each program's
+# symbol table, and a stack that is not executable, from its headers.
 symbol_of() { objdump -t "$1" | awk '$NF == "blob"'; }
 for program in "$out"/show_*; do
   name=$(basename "$program")
-  read -r address _ _ section _ < <(symbol_of "$program")
+  read -r address _ type section size _ < <(symbol_of "$program")
   case $name in
     show_const_*) expected=.rodata ;;
     *) expected=.data ;;
@@ -139,6 +140,10 @@ for program in "$out"/show_*; do
   if [[ $name = show_const_* ]] && [ $((16#$address % 256)) -ne 0 ]; then
     fail "$name: blob at 0x$address is not aligned to 256 bytes"
   fi
+  [ "$type" = O ] || fail "$name: blob is of type \"$type\", not an object (O)"
+  [ $((16#$size)) -eq 256 ] || fail "$name: blob has the size $((16#$size)), not 256"
+  stack=$(readelf -lW "$program" | awk '$1 == "GNU_STACK" { print $7 }')
+  [ "$stack" = RW ] || fail "$name: the stack is \"$stack\", not RW"
 done
 
 if [ "$from" != package ]; then
@@ -159,6 +164,27 @@ else
   tr -s ' \n' '  ' < "$work/twice.log" \
     | grep -q 'vembrel_embed: show_cxx holds blob already, made of [^ ]*/blob.bin; give [^ ]*/unrelated.cpp another symbol' || { cat "$work/twice.log" >&2; fail "a symbol embedded twice gave no message of ours"; }
 fi
+
+# A toolchain that cannot take .incbin in: a message that says why.
+source_language=CXX
+[[ ";$languages;" != *";C;"* ]] || source_language=C
+for setting in "CMAKE_C_COMPILER_ID=MSVC;CMAKE_CXX_COMPILER_ID=MSVC|the $source_language compiler here is MSVC." \
+    "CMAKE_${source_language}_COMPILER_FRONTEND_VARIANT=MSVC|with the options of MSVC." \
+    "CMAKE_EXECUTABLE_FORMAT=MACHO|the target here takes \"MACHO\" executables"; do
+  expected=${setting#*|}
+  if configure "$work/toolchain" -DCONSUMER_TOOLCHAIN_AS="${setting%%|*}" > "$work/toolchain.log" 2>&1; then
+    fail "INCBIN was taken with ${setting%%|*}"
+  elif ! tr -s ' \n' '  ' < "$work/toolchain.log" | grep -qF "vembrel_embed: INCBIN"; then
+    cat "$work/toolchain.log" >&2
+    fail "${setting%%|*}: no message of vembrel_embed's own"
+  else
+    tr -s ' \n' '  ' < "$work/toolchain.log" | grep -qF "$expected" \
+      || fail "${setting%%|*}: the message does not say \"$expected\": $(cat "$work/toolchain.log")"
+    tr -s ' \n' '  ' < "$work/toolchain.log" | grep -qF "Leave out INCBIN" \
+      || fail "${setting%%|*}: the message does not say what to do instead"
+  fi
+  rm -rf "$work/toolchain"
+done
 
 check_rebuilt "a build with nothing changed" none
 printf 'edited: other bytes, \0\377, another size\n' | write_blob

@@ -8,7 +8,9 @@
 #   meson        a cross file with a sysroot (PKG_CONFIG_SYSROOT_DIR set as
 #                well), and build.pkg_config_path for the build machine
 #   meson-native a native file that names the program under [binaries]
-# The program must be an ARM program whose array holds logo.png's bytes.
+#   cmake-incbin as cmake, with the bytes taken in by .incbin
+# The program must be an ARM program whose array holds logo.png's bytes,
+# with a stack that is not executable.
 #   cross.sh BUILD_DIR WAY
 set -euo pipefail
 source "$(dirname "$0")/../support/testlib.sh"
@@ -64,9 +66,13 @@ vembrel = '$root/usr/bin/vembrel'
 NATIVE
 
 case $way in
-  cmake)
+  cmake | cmake-incbin)
     cp -r "$examples/cmake" "$work/project"
     cd "$work/project"
+    if [ "$way" = cmake-incbin ]; then
+      sed -i 's/^vembrel_embed(logo-size logo logo.png)$/vembrel_embed(logo-size logo logo.png INCBIN)/' CMakeLists.txt
+      grep -q INCBIN CMakeLists.txt || fail_now "the example's CMakeLists.txt has no vembrel_embed line to add INCBIN to"
+    fi
     run cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE="$work/arm.cmake" \
       -Dvembrel_DIR="$root/usr/share/cmake/vembrel"
     run cmake --build build ;;
@@ -96,3 +102,5 @@ read -r section_address section_offset < <(readelf -SW "$program" \
 offset=$((16#$section_offset + 16#$address - 16#$section_address))
 cmp -s logo.png <(tail -c +"$((offset + 1))" "$program" | head -c "$size") \
   || fail_now "logo does not hold the bytes of logo.png"
+stack=$(readelf -lW "$program" | awk '$1 == "GNU_STACK" { print $7 }')
+[ "$stack" = RW ] || fail "$program: the stack is \"$stack\", not RW"

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The built packages, Debian and RPM alike, carry the versions that CMake
-# gives their programs: quarvel-setup the project's, which its quarvel-check
-# --version prints (a Debian package's revision after it), and vembrel the
-# one that its own vembrel --version prints, followed by "+" and the
-# release it was built from; each program run by name as a user runs it.
+# gives their programs: quarvel-setup and quarvel-check the project's, which
+# quarvel-check --version prints (a Debian package's revision after it),
+# and vembrel the one that its own vembrel --version prints, followed by
+# "+" and the release it was built from; each program run by name as a
+# user runs it.
 # The newest RPM changelog entry is that of the source package's version
 # and release; the Debian version is that of debian/changelog.
 #   built-versions.sh DIRECTORY SOURCE_DIR BUILD_DIR
-# DIRECTORY holds quarvel-setup_*.deb, vembrel_*.deb, quarvel-*.src.rpm,
-# quarvel-setup-*.rpm and vembrel-*.rpm; BUILD_DIR has been configured by
+# DIRECTORY holds the .deb and .rpm files of quarvel-setup, quarvel-check
+# and vembrel, and quarvel-*.src.rpm; BUILD_DIR has been configured by
 # CMake from SOURCE_DIR.
 set -euo pipefail
 source "$(dirname "$0")/../support/testlib.sh"
@@ -62,11 +63,14 @@ for format in deb rpm; do
   [ "$upstream" = "$project_version" ] ||
     fail "the $format package quarvel-setup has the version \"$setup_version\", CMake's project \"$project_version\""
 
-  root=$(unpack "$format" quarvel-setup)
+  check_version=$(package_version "$format" quarvel-check)
+  [ "$check_version" = "$setup_version" ] ||
+    fail "the $format package quarvel-check has the version \"$check_version\", quarvel-setup \"$setup_version\""
+  root=$(unpack "$format" quarvel-check)
   check_line=$(PATH=$root/usr/bin:$PATH quarvel-check --version) ||
     fail "quarvel-check of the $format package ended with status $?"
   [ "$check_line" = "quarvel-check (quarvel) $upstream" ] ||
-    fail "the $format package quarvel-setup has the version \"$setup_version\", its quarvel-check says: $check_line"
+    fail "the $format package quarvel-check has the version \"$check_version\", its quarvel-check says: $check_line"
 
   root=$(unpack "$format" vembrel)
   version_line=$(PATH=$root/usr/bin:$PATH vembrel --version) ||

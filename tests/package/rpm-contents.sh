@@ -4,12 +4,12 @@
 # path; "-" for none), with the lists beside this script. The build-id
 # links that rpm adds itself (flag a) differ from build to build and are
 # left out.
-#   rpm-contents.sh DIRECTORY    holds quarvel-setup-*.rpm and vembrel-*.rpm
+#   rpm-contents.sh DIRECTORY    holds the .rpm files of quarvel-setup, quarvel-check and vembrel
 set -euo pipefail
 source "$(dirname "$0")/../support/testlib.sh"
 here=$(dirname "${BASH_SOURCE[0]}")
 dir=${1:?usage: rpm-contents.sh DIRECTORY}
-for package in quarvel-setup vembrel; do
+for package in quarvel-setup quarvel-check vembrel; do
   rpms=("$dir/${package}"-[0-9]*.rpm)
   if [ ${#rpms[@]} -ne 1 ] || [ ! -f "${rpms[0]}" ]; then
     fail "expected one $package RPM package in $dir, found: ${rpms[*]}"
