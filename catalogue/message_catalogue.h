@@ -60,7 +60,8 @@ inline bool is_usable(const catalogue_judgement &judgement)
 // in the locales C and POSIX). Each one that exists must be a
 // regular file on a real file system that root owns, that neither group
 // nor others may write, with a single name, reached through directories
-// that open_trusted_directory trusts, and whose content mo_file passes.
+// that setup's own trust policy (root_only) trusts, and whose content
+// mo_file passes.
 // A candidate missing below a trusted directory is no fault.
 catalogue_judgement judge_message_catalogues(const std::string &dir, const std::string &domain);
 

@@ -307,6 +307,10 @@ path_resolver::path_resolver(trust_policy policy) : policy_(policy) {}
 directory_judgement path_resolver::open_tree(const std::string &path, trust_policy policy,
                                              path_resolver &resolver)
 {
+    // An empty path names no tree, as it names no file to the kernel: not
+    // the working directory.
+    if (path.empty())
+        return refused(path, ENOENT);
     opened_directory top;
     path_resolver system(geteuid() == 0 ? trust_policy::root_links : trust_policy::none);
     directory_judgement judgement = system.open_directory(path, top);
@@ -436,14 +440,4 @@ bool path_resolver::status_of(const walk_position &from, const std::string &path
     resolved_entry entry;
     directory_judgement judgement = resolve_entry(from, path, entry);
     return status_of_entry(judgement, entry, status);
-}
-
-directory_judgement open_trusted_directory(const std::string &path, unique_fd &directory)
-{
-    opened_directory opened;
-    directory_judgement judgement =
-        path_resolver(trust_policy::root_only).open_directory(path, opened);
-    if (is_trusted(judgement))
-        directory = std::move(opened.listing);
-    return judgement;
 }

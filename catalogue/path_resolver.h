@@ -106,7 +106,8 @@ public:
     // relative path is taken from its top. Its top is not judged; what
     // lies below it is, by policy. Run by root, no link that another user
     // owns is followed on the way to the top. After a failure (a missing
-    // tree, no directory, such a link) resolver is left as it was.
+    // tree, an empty path, no directory, such a link) resolver is left as
+    // it was.
     static directory_judgement open_tree(const std::string &path, trust_policy policy,
                                          path_resolver &resolver);
 
@@ -146,8 +147,3 @@ private:
     std::string tree_shown_;
     trust_policy policy_;
 };
-
-// Opens the directory at path for reading its entries, judged from "/" as
-// setup's own policy (root_only) asks: directory holds it only then. A
-// relative path is taken from the working directory.
-directory_judgement open_trusted_directory(const std::string &path, unique_fd &directory);

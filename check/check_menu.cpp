@@ -100,6 +100,15 @@ void menu_reporter::check_direct_translation(const tool_entry &entry,
         return;
     const std::string &domain = entry.text_domain;
     const std::string &dir = entry.locale_dir;
+    if (catalogue.only_root_may_read) {
+        if (said_.first({"root only", domain, dir, language}))
+            report_at(sink_, place, finding_kind::warning,
+                      // TRANSLATORS: the domain, then the path of a catalogue file.
+                      R"(warning: the names of the domain "%s" stay untranslated: the catalogue )"
+                      "%s is one that only root may read: root quotes nothing of it",
+                      domain.c_str(), catalogue.path.c_str());
+        return;
+    }
     if (!is_usable(catalogue.judgement)) {
         if (said_.first({"untrusted", domain, dir, language}))
             report_untrusted_catalogue(sink_, domain, catalogue.judgement, place);

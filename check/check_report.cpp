@@ -74,7 +74,11 @@ private:
     // files checked will take the place of.
     std::set<std::pair<dev_t, ino_t>> checked_files_;
     std::set<std::string> replaced_paths_;
-    bool direct_ = !options_.languages.empty() || options_.every_language;
+    // Names looked up in the catalogue files themselves, never through
+    // gettext's binding on this system, which would read the system's
+    // catalogue in place of a staged tree's.
+    bool direct_ =
+        !options_.languages.empty() || options_.every_language || options_.tree.in_tree();
     bool messages_translated_ = messages_are_translated();
     // The checker's own domain is never bound to what a line names.
     tool_name_translator translator_{check_text_domain};

@@ -4,9 +4,11 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -24,6 +26,28 @@ bool is_absent(const file_judgement &judgement)
 {
     return judgement.verdict == file_verdict::cannot_open &&
            (judgement.error == ENOENT || judgement.error == ENOTDIR);
+}
+
+// Whether every user may read the file at path: others may read it and
+// search every directory of its real path. It passed root's trust on the
+// way, so that no other user can change those directories meanwhile.
+bool others_may_read(const std::string &path)
+{
+    char *real = realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return false;
+    std::string resolved = real;
+    std::free(real);
+    struct stat status;
+    if (stat(resolved.c_str(), &status) != 0 || (status.st_mode & S_IROTH) == 0)
+        return false;
+    for (std::size_t slash = resolved.rfind('/'); slash != std::string::npos;
+         slash = slash == 0 ? std::string::npos : resolved.rfind('/', slash - 1)) {
+        std::string directory = slash == 0 ? "/" : resolved.substr(0, slash);
+        if (stat(directory.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0)
+            return false;
+    }
+    return true;
 }
 
 // Judges and reads the catalogue at path, as resolver reaches it, into
@@ -50,6 +74,17 @@ bool read_catalogue(const path_resolver &resolver, const std::string &path, bool
     return true;
 }
 
+// Root checking a staged tree, which another user may have made, for the
+// catalogues its lines name on the system: none that only root may read
+// is quoted.
+void keep_to_what_others_may_read(const std::string &path, found_catalogue &found)
+{
+    if (geteuid() != 0 || !is_usable(found.judgement) || others_may_read(path))
+        return;
+    found.only_root_may_read = true;
+    found.judgement.path = found.path;
+}
+
 struct directory_closer {
     void operator()(DIR *listing) const { closedir(listing); }
 };
@@ -72,9 +107,14 @@ found_catalogue direct_translator::look_up(const std::string &dir, const std::st
 {
     found_catalogue found;
     for (const auto &[resolver, staged] : places(dir))
-        for (const std::string &name : locale_name_fallbacks(language))
-            if (read_catalogue(resolver, catalogue_path(dir, name, domain), staged, found))
-                return found;
+        for (const std::string &name : locale_name_fallbacks(language)) {
+            std::string path = catalogue_path(dir, name, domain);
+            if (!read_catalogue(resolver, path, staged, found))
+                continue;
+            if (tree_.in_tree() && !staged)
+                keep_to_what_others_may_read(path, found);
+            return found;
+        }
     return found;
 }
 

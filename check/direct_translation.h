@@ -17,6 +17,9 @@
 struct found_catalogue {
     std::string path;             // empty when there is none
     bool in_staged_tree = false;  // found under the root rather than on the system
+    // Found on the system for a staged tree, by root, where only root may
+    // read it: not usable.
+    bool only_root_may_read = false;
     // Not usable when the catalogue found may not be read.
     catalogue_judgement judgement;
     mo_file file;

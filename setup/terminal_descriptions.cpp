@@ -28,8 +28,9 @@ void set_variable(const char *name, const std::optional<std::string> &value)
 // over.
 bool trusted(const std::string &path, std::vector<passed_over_directory> &passed_over)
 {
-    unique_fd directory;
-    directory_judgement judgement = open_trusted_directory(path, directory);
+    opened_directory directory;
+    directory_judgement judgement =
+        path_resolver(trust_policy::root_only).open_directory(path, directory);
     if (!is_trusted(judgement))
         passed_over.push_back({path, judgement});
     return is_trusted(judgement);

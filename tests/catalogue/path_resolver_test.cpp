@@ -81,10 +81,11 @@ protected:
 TEST_P(TrustedDirectory, JudgesEveryDirectoryAsOpened)
 {
     const directory_case &row = GetParam();
-    unique_fd opened;
-    directory_judgement judgement = open_trusted_directory(at(row.path), opened);
+    opened_directory opened;
+    directory_judgement judgement =
+        path_resolver(trust_policy::root_only).open_directory(at(row.path), opened);
     EXPECT_EQ(judgement.verdict, row.verdict);
-    EXPECT_EQ(bool(opened), row.verdict == directory_verdict::trusted);
+    EXPECT_EQ(bool(opened.listing), row.verdict == directory_verdict::trusted);
     if (row.failed != nullptr) {
         std::string failed = row.failed[0] == '/' ? row.failed : at(row.failed);
         EXPECT_EQ(judgement.failed_path, failed);
@@ -303,6 +304,12 @@ TEST(StagedTreeTop, MissingOrNoDirectoryIsRefused)
         EXPECT_EQ(judgement.verdict, directory_verdict::cannot_open) << name;
         EXPECT_FALSE(resolver.in_tree()) << name;
     }
+    // An empty path names no tree, not the working directory.
+    path_resolver resolver;
+    directory_judgement judgement = path_resolver::open_tree("", trust_policy::staged, resolver);
+    EXPECT_EQ(judgement.verdict, directory_verdict::cannot_open);
+    EXPECT_EQ(judgement.error, ENOENT);
+    EXPECT_FALSE(resolver.in_tree());
 }
 
 // Root reading for another user: each case makes one way to a file of

@@ -128,8 +128,9 @@ opendir/$dropins/open: passed over: the directory opendir/$dropins/sub has the m
 menu in the locale C.UTF-8: empty
 EOF
 
-# A tree that is not there checks nothing, and says so.
-for tree in nonexistent "good$installed"; do
+# A tree that is not there checks nothing, and says so; an empty name
+# names none, not the working directory.
+for tree in nonexistent "good$installed" ""; do
   reason="No such file or directory"
   [ -e "$tree" ] && reason="Not a directory"
   expect_run "--root=$tree" 2 "$check" --root="$tree" <<EOF

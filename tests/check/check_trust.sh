@@ -123,6 +123,44 @@ for language in fr ""; do
   done
 done
 
+# Under --root a staged catalogue comes before the system's at the same
+# path, and the names are looked up in the language of the locale alone:
+# in C.UTF-8, LANGUAGE or not, none is, and the system's catalogue does
+# not translate the name in the staged one's place.
+staged=$work/staged-tree
+mkdir -p "$staged/usr/share/quarvel/quarvel.d" "$staged$work/empty-locale/de/LC_MESSAGES"
+printf '%s\n' 'msgid ""' 'msgstr "Content-Type: text/plain; charset=UTF-8\n"' '' \
+  'msgid "Backup"' 'msgstr "Gestaged"' | msgfmt -o "$staged$work/empty-locale/de/LC_MESSAGES/tools.mo" - ||
+  fail "msgfmt staged"
+echo "/bin/true|Backup|tools|$work/empty-locale" > "$staged/usr/share/quarvel/quarvel.d/tools"
+for environment in "LANG=de_DE.UTF-8 Gestaged" "LANG=de_DE.UTF-8 LANGUAGE=fr Gestaged" \
+  "LANG=C.UTF-8 LANGUAGE=de Backup" "LANG=C.UTF-8 Backup"; do
+  expected="row 1: \" ${environment##* } \" from $staged/usr/share/quarvel/quarvel.d/tools:1"
+  read -r -a variables <<<"${environment% *}"
+  shown=$(env "${variables[@]}" "$check" --root="$staged" 2>&1 | grep '^row 1:')
+  [ "$shown" = "$expected" ] || fail "--root, ${environment% *}: $expected expected, got: $shown"
+done
+
+# Under --root, what the tree lacks is looked up on the system, but run by
+# root only where every user could read it: a line of the tree's must not
+# show what only root may read.
+mkdir -p "$work/root-only/de/LC_MESSAGES"
+cp good.mo "$work/root-only/de/LC_MESSAGES/tools.mo"
+for case in "readable 755 644 Sicherung" "file-0600 755 600 Backup" "directory-0700 700 644 Backup"; do
+  read -r name directory file expected <<<"$case"
+  chmod "$directory" "$work/root-only"
+  chmod "$file" "$work/root-only/de/LC_MESSAGES/tools.mo"
+  echo "/bin/true|Backup|tools|$work/root-only" > "$staged/usr/share/quarvel/quarvel.d/tools"
+  output=$("$check" --root="$staged" --locale=de 2>&1)
+  grep -qxF "row 1: \" $expected \" from $staged/usr/share/quarvel/quarvel.d/tools:1" <<<"$output" ||
+    fail "--root, system catalogue $name: \"$expected\" expected, got: $output"
+  warning="$staged/usr/share/quarvel/quarvel.d/tools:1: warning: the names of the domain \"tools\" stay untranslated: the catalogue $work/root-only/de/LC_MESSAGES/tools.mo is one that only root may read: root quotes nothing of it"
+  if [ "$expected" = Backup ]; then
+    grep -qxF "$warning" <<<"$output" || fail "--root, system catalogue $name: no reason given: $output"
+  fi
+done
+chmod 755 "$work/root-only"
+
 # Malformed catalogues, root's own in trusted directories.
 declare -A problems=(
   [bad-magic]="no catalogue's magic number"

@@ -59,8 +59,9 @@ protected:
     {
         for (const char *name : names)
             saved.emplace_back(name, value_of(name));
-        unique_fd directory;
-        if (!is_trusted(open_trusted_directory(system_directory, directory)))
+        opened_directory directory;
+        if (!is_trusted(
+                path_resolver(trust_policy::root_only).open_directory(system_directory, directory)))
             GTEST_SKIP() << system_directory << " is no directory root may trust here";
     }
     void TearDown() override
