@@ -2,9 +2,12 @@
 // library's search, by what the environment names while it searches.
 #include "terminal_descriptions.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -24,13 +27,68 @@ void set_variable(const char *name, const std::optional<std::string> &value)
         unsetenv(name);
 }
 
-// Judged as the directories of root's catalogues are; noted where passed
-// over.
+// What a description that root may not trust gives as the reason: its
+// owner, or its mode.
+directory_judgement refused_description(const std::string &path, const struct stat &status)
+{
+    directory_judgement judgement;
+    judgement.verdict = status.st_uid != 0 ? directory_verdict::not_owned_by_root
+                                           : directory_verdict::writable_by_others;
+    judgement.failed_path = path;
+    judgement.owner = status.st_uid;
+    judgement.mode = status.st_mode & 07777;
+    judgement.policy = trust_policy::root_only;
+    return judgement;
+}
+
+// The description of the type in the directory, where the library looks
+// for it: below the type's first character, as it stands or in hex. Each
+// that is there, its links followed, must lie in directories that root
+// may trust and be root's, writable by neither group nor others.
+directory_judgement judge_type_description(const std::string &directory, const std::string &type)
+{
+    if (type.empty())
+        return {};
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(type[0]));
+    for (const std::string &subdirectory : {type.substr(0, 1), std::string(hex)}) {
+        std::string path = directory;
+        path += "/";
+        path += subdirectory;
+        path += "/";
+        path += type;
+        std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr),
+                                                         &std::free);
+        if (!real)
+            continue;
+        std::string resolved = real.get();
+        opened_directory parent;
+        directory_judgement way =
+            path_resolver(trust_policy::root_only)
+                .open_directory(resolved.substr(0, resolved.rfind('/')), parent);
+        if (!is_trusted(way))
+            return way;
+        struct stat status {};
+        std::string name = resolved.substr(resolved.rfind('/') + 1);
+        if (fstatat(parent.listing.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (status.st_uid != 0 || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            return refused_description(resolved, status);
+    }
+    return {};
+}
+
+// Judged as the directories of root's catalogues are, with the type's
+// description in it; noted where passed over.
 bool trusted(const std::string &path, std::vector<passed_over_directory> &passed_over)
 {
     opened_directory directory;
     directory_judgement judgement =
         path_resolver(trust_policy::root_only).open_directory(path, directory);
+    if (is_trusted(judgement)) {
+        const char *type = std::getenv("TERM");
+        judgement = judge_type_description(path, type != nullptr ? type : "");
+    }
     if (!is_trusted(judgement))
         passed_over.push_back({path, judgement});
     return is_trusted(judgement);

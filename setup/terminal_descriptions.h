@@ -18,7 +18,8 @@ struct passed_over_directory {
 };
 
 // While it lives, the environment names only directories of terminal
-// descriptions that root may trust: TERMINFO_DIRS keeps only those of its
+// descriptions that root may trust, the description of the type that TERM
+// names in them included: TERMINFO_DIRS keeps only those of its
 // directories, TERMINFO is unset unless it names one, and HOME is unset
 // unless HOME/.terminfo is one. When it ends, the environment is as it
 // was, for the tools. Wrap every call that loads a terminal description.

@@ -260,15 +260,30 @@ bool signal_tool(int signal)
     return true;
 }
 
+// Once setup goes on after a stop, the tool does too, and gets the
+// terminal back if setup is in the foreground; in the background it stops
+// as soon as it touches the terminal, and setup with it.
+void continue_tool()
+{
+    auto child = static_cast<pid_t>(tool_process);
+    if (child <= 0)
+        return;
+    if (tcgetpgrp(terminal) == getpgrp() && tcsetpgrp(terminal, child) == 0)
+        terminal_lent = 1;
+    kill(-child, SIGCONT);
+}
+
 // As sudo does with the command it runs: the tool gets the signal, and
-// setup ends only once the tool has. The tool may be gone already. Setup
-// reaps what the tool leaves behind (hold_terminal), so it waits for every
-// process of the tool that is still in the tool's group, not only for the
-// shell.
+// setup ends only once the tool has. The tool may be gone already. A tool
+// that is stopped is continued after the signal, as a shell's kill
+// continues a stopped job, or it would never hear it. Setup reaps what the
+// tool leaves behind (hold_terminal), so it waits for every process of the
+// tool that is still in the tool's group, not only for the shell.
 void outlast_tool(int signal)
 {
     if (!signal_tool(signal))
         return;
+    continue_tool();
     int status = 0;
     while (waitpid(-static_cast<pid_t>(tool_process), &status, 0) > 0 || errno == EINTR) {
     }
@@ -284,19 +299,6 @@ void take_terminal_from_tool()
         return;
     tcsetpgrp(terminal, getpgrp());
     terminal_lent = 0;
-}
-
-// Once setup goes on after a stop, the tool does too, and gets the
-// terminal back if setup is in the foreground; in the background it stops
-// as soon as it touches the terminal, and setup with it.
-void continue_tool()
-{
-    auto child = static_cast<pid_t>(tool_process);
-    if (child <= 0)
-        return;
-    if (tcgetpgrp(terminal) == getpgrp() && tcsetpgrp(terminal, child) == 0)
-        terminal_lent = 1;
-    kill(-child, SIGCONT);
 }
 
 // An interrupt or quit typed on the terminal (sent by the kernel, where
@@ -395,14 +397,26 @@ void on_stop_signal(int signal, siginfo_t *info, void * /*context*/)
 }
 
 // Whoever stopped setup (SIGSTOP too), the menu's screen is drawn anew on
-// continuing, once setup is in the foreground.
+// continuing, once setup is in the foreground. During a tool, setup in the
+// foreground lends the terminal to the tool again: after a SIGSTOP, which
+// setup cannot see coming, the shell has given the terminal to setup's
+// group, where the tool would read no key, an interrupt neither.
 void on_continue(int /*signal*/, siginfo_t * /*info*/, void * /*context*/)
 {
     int saved_errno = errno;
     continued = 1;
     if (terminal_holder == menu && in_foreground())
         request_redraw();
+    if (terminal_holder == tool && tcgetpgrp(terminal) == getpgrp())
+        continue_tool();
     errno = saved_errno;
+}
+
+[[noreturn]] void refuse_background()
+{
+    // TRANSLATORS: "setup" is the name of the program; "the background"
+    // is where a shell's job control runs a job started with "&".
+    fatal_error("\nERROR - setup is in the background, where it cannot stop.\n");
 }
 
 bool ignored_at_start(int signal)
@@ -470,9 +484,18 @@ void hold_terminal()
 // background they are the shell's, set for reading its command line. A
 // job whose stop is ignored or cannot stop (a process group that no shell
 // controls any more) comes back at once, not continued.
+//
+// Without a controlling terminal, in a session of its own as setsid starts
+// it, no stop can come, and the terminal may be another session's, whose
+// shell reads it too. Setup then makes the terminal its controlling
+// terminal, as the first process of a login does, where it leads its
+// session and the terminal is no other session's; otherwise it is in the
+// background for good.
 void wait_for_foreground()
 {
     open_terminal();
+    if (terminal == STDIN_FILENO && ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0)
+        refuse_background();
     if (in_foreground())
         return;
     handle(SIGCONT, on_continue);
@@ -480,9 +503,7 @@ void wait_for_foreground()
         continued = 0;
         kill(-getpgrp(), SIGTTOU);
         if (continued == 0 && !in_foreground())
-            // TRANSLATORS: "setup" is the name of the program; "the background"
-            // is where a shell's job control runs a job started with "&".
-            fatal_error("\nERROR - setup is in the background, where it cannot stop.\n");
+            refuse_background();
     }
 }
 
@@ -514,10 +535,12 @@ void lend_terminal_to_tool(pid_t child, bool foreground)
     terminal_holder = tool;
 }
 
+// The tool's process is forgotten first: a continue that comes meanwhile
+// must not lend the terminal to what the tool left in its group.
 void take_terminal_back()
 {
-    take_terminal_from_tool();
     tool_process = 0;
+    take_terminal_from_tool();
     terminal_holder = menu;
 }
 

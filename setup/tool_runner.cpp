@@ -136,8 +136,13 @@ int spawn_and_wait(char *const arguments[], const sigset_t &menu_mask)
             return ENOMEM;
         int error =
             posix_spawn(&child, "/bin/sh", actions.get(), attributes.get(), arguments, environ);
-        if (error != 0)
+        if (error != 0) {
+            // The child may have made its group the foreground before the
+            // shell failed to run: the terminal is the menu's again.
+            if (terminal >= 0)
+                tcsetpgrp(terminal, getpgrp());
             return error;
+        }
         lend_terminal_to_tool(child, terminal >= 0);
     }
     wait_for(child);

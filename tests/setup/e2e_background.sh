@@ -4,8 +4,9 @@
 # the terminal's modes ("Stopped (tty output)"); the shell's prompt keeps
 # its terminal. Continued in the background it stops again; brought to the
 # foreground it draws the menu laid out for the terminal, and its keys
-# work. In the background with its stop ignored, it says so and ends with
-# status 1, drawing nothing.
+# work. In the background with its stop ignored, or in a session of its
+# own on another session's terminal (setsid), where no stop can come, it
+# says so and ends with status 1, drawing nothing.
 source "$(dirname "$0")/../support/harness.sh"
 harness_begin "$@"
 
@@ -87,6 +88,16 @@ start_shell
 type_line "(trap '' TTOU; exec $SETUP_BINARY) &"
 harness_wait_for "ERROR - setup is in the background, where it cannot stop."
 type_line 'wait $!; echo "status $?"'
+harness_wait_for "status 1"
+not_drawn "$name"
+harness_expect "$name: tools run" "$(cat "$harness_log")" tool
+
+# In a session of its own, setup has no controlling terminal, and the one
+# it was given is the shell's: it cannot stop either.
+name="setsid"
+start_shell
+type_line "setsid -w $SETUP_BINARY; echo \"status \$?\""
+harness_wait_for "ERROR - setup is in the background, where it cannot stop."
 harness_wait_for "status 1"
 not_drawn "$name"
 harness_expect "$name: tools run" "$(cat "$harness_log")" tool

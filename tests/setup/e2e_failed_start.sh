@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A tool whose shell cannot be started at all gets a window "Cannot run the
 # tool: REASON" with an OK button, then the menu goes on as before; a
-# shell that starts and ends with status 127 is no such failure.
+# shell that starts and ends with status 127 is no such failure. Where the
+# shell is there but cannot be run, the terminal is the menu's again
+# before the window says why.
 #
 # No process can be made once a user has as many as its limit allows.
 # That limit does not bind the machine's root, so setup runs as root of a
@@ -181,3 +183,31 @@ harness_keys Tab Tab Enter
 harness_wait_for_exit
 harness_expect "status" "$(harness_status)" 0
 harness_expect_terminal_restored "Quit"
+
+# The shell cannot be run: a process starts, makes its group the
+# terminal's foreground as a tool's does, and fails to run /bin/sh, which
+# nobody may run here (in the test's own mount namespace). Started by a
+# shell with job control, setup would stop in the background, were the
+# terminal not given back to it.
+name="a shell that cannot be run"
+reason=$(perl -MPOSIX -e 'print strerror(EACCES)')
+not_runnable=$harness_dir/not-runnable
+printf 'no shell\n' > "$not_runnable"
+chmod 644 "$not_runnable"
+mkdir -p "$harness_dir/etc.root"
+echo "$failing|Failing tool" > "$harness_dir/etc.root/tools"
+harness_drop_ins "$harness_dir/etc.root" ""
+shell=$(readlink -f /bin/sh)
+mount --bind "$not_runnable" "$shell" || skip "cannot lay a file over $shell"
+at_exit umount "$shell"
+harness_start --job-control "$SETUP_BINARY"
+harness_wait_for "Choose a Tool"
+harness_keys Enter
+harness_wait_for "Cannot run the tool: $reason"
+harness_keys Enter
+harness_wait_until_gone "Cannot run the tool:"
+harness_wait_for "Choose a Tool"
+harness_keys Tab Tab Enter
+harness_wait_for_exit
+harness_expect "$name: status" "$(harness_status)" 0
+harness_expect_terminal_restored "$name"

@@ -5,7 +5,8 @@
 # screen left) and then ends setup by that signal, which the shell reports
 # as status 128 + N. While a tool runs, setup passes the signal on to the
 # tool, waits for it to end, gives the modes back and ends by the signal,
-# whether a shell with job control started setup or a plain sh -c did.
+# whether a shell with job control started setup or a plain sh -c did,
+# and also where the tool is stopped.
 source "$(dirname "$0")/../support/harness.sh"
 harness_begin "$@"
 # The default action of quit dumps core; not here.
@@ -146,3 +147,29 @@ for start in job-control sh; do
     release_tool
   done
 done
+
+# A signal that ends setup reaches a tool that is stopped too: setup
+# continues the tool's group after passing the signal on, as a shell's
+# kill continues a stopped job. Here setup is stopped first, by SIGSTOP,
+# so that it cannot follow the tool's stop; then it gets the signal and a
+# continue, as from the shell's "kill %1".
+name="TERM while setup and its tool are stopped"
+rm -f "$harness_dir/seen" "$harness_dir/ended"
+harness_start --job-control env --default-signal=TSTP,TTIN,TTOU "$SETUP_BINARY"
+harness_wait_for "Choose a Tool"
+harness_keys Enter
+harness_wait_for "tool holder is running"
+pid=$(harness_pid)
+tool_group=$(ps -o pgid= -p "$(harness_children "$pid")" | tr -d ' ')
+kill -s STOP "$pid"
+harness_wait_for_stop
+kill -s STOP -- "-$tool_group"
+kill -s TERM "$pid"
+kill -s CONT "$pid"
+if ! terminal_poll test -e "$harness_dir/ended"; then
+  kill -s CONT -- "-$tool_group"
+  harness_fail "$name: the tool never ended"
+fi
+harness_expect "$name: signal seen by the tool" "$(cat "$harness_dir/seen" 2>/dev/null)" TERM
+terminal_poll test ! -e "/proc/$pid" || harness_fail "$name: setup did not end"
+release_tool

@@ -7,7 +7,8 @@
 # current and the same element in focus, and its keys work; continued in
 # the background, it leaves the terminal alone. Ctrl-Z typed during a tool,
 # or a stop signal sent to setup then, stops the whole job, and the tool
-# goes on after it. A stop signal ignored at start stays ignored.
+# goes on after it with the terminal, also after a SIGSTOP that setup
+# cannot see coming. A stop signal ignored at start stays ignored.
 source "$(dirname "$0")/../support/harness.sh"
 harness_begin "$@"
 
@@ -112,8 +113,14 @@ harness_expect "$name: status" "$(harness_status)" 0
 # Ctrl-Z typed during a tool, or a stop signal sent to setup alone, stops
 # the tool and setup with it, so that the tool reads no keys beside the
 # shell; both go on in the foreground, and the menu comes back once the
-# tool ends.
-for how in C-z TSTP TTIN; do
+# tool ends. SIGSTOP stops setup alone, unseen, and the shell takes the
+# terminal. Brought back to the foreground, setup gives the terminal to the
+# tool again at once, so that keys typed then, an interrupt among them,
+# reach the tool and not the menu.
+tool_in_foreground() {
+  [ "$(ps -o tpgid= -p "$pid" | tr -d ' ')" = "$(ps -o pgid= -p "$tool" | tr -d ' ')" ]
+}
+for how in C-z TSTP TTIN STOP; do
   name="$how during a tool"
   harness_start --job-control env "${default_stops[@]}" "$SETUP_BINARY"
   harness_wait_for "Choose a Tool"
@@ -124,11 +131,13 @@ for how in C-z TSTP TTIN; do
   if [ "$how" = C-z ]; then harness_keys C-z; else kill -s "$how" "$pid"; fi
   harness_wait_for_stop
   harness_expect "$name: setup stopped" "$(process_state "$pid")" T
-  terminal_poll is_stopped "$tool" ||
-    harness_fail "$name: the tool was not stopped"
+  if [ "$how" != STOP ]; then
+    terminal_poll is_stopped "$tool" || harness_fail "$name: the tool was not stopped"
+  fi
   harness_continue
-  harness_wait_for "tool 1 is running"
-  harness_keys Enter
+  terminal_poll tool_in_foreground || harness_fail "$name: the tool's group is not the terminal's foreground"
+  terminal_poll is_going "$tool" || harness_fail "$name: the tool was not continued"
+  harness_keys C-c
   harness_wait_for "Choose a Tool"
   harness_keys Tab Tab Enter
   harness_wait_for_exit

@@ -3,7 +3,8 @@
 # trust, as catalogues are: a TERMINFO, TERMINFO_DIRS entry or
 # HOME/.terminfo that another user owns or that others may write is passed
 # over, and a type then found nowhere is refused with the reason; root's
-# own directories serve wherever they lie; the system's descriptions serve
+# own directories serve wherever they lie, and the description that the
+# type names in them must be root's too; the system's descriptions serve
 # as before; a type holding "/" is refused. The tools inherit the
 # environment as setup was given it.
 source "$(dirname "$0")/../support/harness.sh"
@@ -29,10 +30,19 @@ mine=$harness_dir/terminfo.root
 users=$harness_dir/terminfo.user
 shared=$(temporary_directory)/terminfo
 home=$harness_dir/home
-for dir in "$mine" "$users" "$shared" "$home/.terminfo"; do
+# Root's directories too that hold another user's subdirectory of
+# descriptions, or another user's description, or one that group may
+# write: what the type's description is read from counts, not only the
+# top.
+letter=$harness_dir/terminfo.letter
+file=$harness_dir/terminfo.file
+writable=$harness_dir/terminfo.writable
+for dir in "$mine" "$users" "$shared" "$home/.terminfo" "$letter" "$file" "$writable"; do
   describe "$dir" evilterm
 done
-chown -R 1000 "$users" "$home"
+chown -R 1000 "$users" "$home" "$letter/e"
+chown 1000 "$file/e/evilterm"
+chmod 664 "$writable/e/evilterm"
 
 # setup refuses the type: each case a name, the environment, the message.
 refused() {
@@ -56,6 +66,15 @@ refused "TERMINFO_DIRS below /tmp" \
 refused "HOME of another user" \
   "$unknown $home/.terminfo are passed over:"$'\n'"the directory $home is owned by user ID 1000, not by root." \
   TERM=evilterm HOME="$home"
+refused "TERMINFO of root's with another user's subdirectory" \
+  "$unknown $letter are passed over:"$'\n'"the directory $letter/e is owned by user ID 1000, not by root." \
+  TERM=evilterm TERMINFO="$letter"
+refused "TERMINFO_DIRS of root's with another user's description" \
+  "$unknown $file are passed over:"$'\n'"the directory $file/e/evilterm is owned by user ID 1000, not by root." \
+  TERM=evilterm TERMINFO_DIRS="$file"
+refused "TERMINFO of root's with a description that group may write" \
+  "$unknown $writable are passed over:"$'\n'"the directory $writable/e/evilterm has the mode 0664, which lets group or others write it." \
+  TERM=evilterm TERMINFO="$writable"
 refused "TERMCAP holding the description" "Unknown terminal type evilterm." \
   TERM=evilterm TERMCAP='evilterm|x:co#80:li#24:cm=\E[%i%d;%dH:cl=\E[H\E[J:'
 refused "type naming a path" \
