@@ -5,7 +5,9 @@
 # text, as a C array and with INCBIN, into C90 and into C++, with the
 # compilers' warnings as errors. The programs must see the file's bytes,
 # and the generated files must hold no code that the path brought in. (A
-# backslash is no part of the path: CMake takes it for a separator.)
+# backslash is no part of the path: CMake takes it for a separator.) A
+# line break in the path, which the build tools cannot take, stops the
+# configuration with a message that says so.
 #   awkward_path.sh BUILD_DIR GENERATOR C_COMPILER CXX_COMPILER
 set -euo pipefail
 source "$(dirname "$0")/../support/testlib.sh"
@@ -34,6 +36,10 @@ set(CMAKE_C_EXTENSIONS OFF)
 find_package(vembrel REQUIRED)
 add_compile_options(-Wall -Wextra -Wpedantic -Werror)
 file(GLOB asset "${CMAKE_SOURCE_DIR}/a*/*c d??/*")
+# A line break in a path, which neither Ninja nor make can name.
+if(LINE_BREAK)
+  file(GLOB asset "${CMAKE_SOURCE_DIR}/line/*")
+endif()
 foreach(language c cpp)
   add_executable(array_${language} show.${language})
   vembrel_embed(array_${language} blob "${asset}" CONST)
@@ -61,3 +67,16 @@ for generated in "$out"/vembrel_embed/*/blob.h "$out"/vembrel_embed/incbin_c/blo
   expect_equal "the names in $(basename "$(dirname "$generated")")/$(basename "$generated")" \
     "$names" "blob blob_size "
 done
+
+# A line break: the message of vembrel_embed at once, not an error of the
+# build tool's parser later.
+mkdir "$project/line"
+printf 'x' > "$project/line/a"$'\n'"b.bin"
+if cmake -S "$project" -B "$work/line_build" -G "$generator" -DCMAKE_C_COMPILER="$c_compiler" \
+  -DCMAKE_CXX_COMPILER="$cxx_compiler" -DCMAKE_PREFIX_PATH="$root/usr" -DLINE_BREAK=ON \
+  > "$work/line.log" 2>&1; then
+  fail "a path with a line break was taken"
+else
+  tr -s ' \n' '  ' < "$work/line.log" | grep -qF "vembrel_embed: $generator cannot name a file whose path holds a line break" \
+    || fail "a path with a line break gave no message of vembrel_embed's own: $(cat "$work/line.log")"
+fi

@@ -11,7 +11,9 @@
 # arrays, that a tree taken in leaves the project's cache and install
 # alone, and the message for a symbol embedded twice. With
 # CONSUMER_C_STANDARD set (90, 99, ...) in the environment, the project's C
-# is of that ISO standard, without GNU extensions.
+# is of that ISO standard, without GNU extensions; with CONSUMER_UNITY_BUILD
+# set, the project is a unity build, where the arrays must still be
+# objects of their own.
 #   consumer.sh SOURCE_DIR BUILD_DIR GENERATOR C_COMPILER CXX_COMPILER VEMBREL_VERSION
 #               FROM WARNINGS LANGUAGE...
 set -euo pipefail
@@ -98,6 +100,7 @@ configure() {
     -DCONSUMER_LANGUAGES="$languages" -DCONSUMER_VEMBREL_VERSION="$vembrel_version" \
     -DCONSUMER_WARNINGS="$warnings" "${origin[@]}" \
     ${CONSUMER_C_STANDARD:+-DCMAKE_C_STANDARD="$CONSUMER_C_STANDARD" -DCMAKE_C_EXTENSIONS=OFF} \
+    ${CONSUMER_UNITY_BUILD:+-DCMAKE_UNITY_BUILD=ON} \
     "${@:2}"
 }
 configure "$out" > "$work/configure.log" 2>&1 || {

@@ -11,7 +11,8 @@
 #   typo          a command path that the package does not install: fails
 #   bogus option  an option that quarvel-check does not know: fails
 #   upstream      the description from the upstream build, naming a program
-#                 that no package ships: fails
+#                 that no package ships: fails; installed 0664, which
+#                 dh_fixperms makes 0644 before it is packaged: passes
 #   split         the programs in foo-tools-common, on which foo-tools
 #                 depends, one through a link in foo-tools: passes; a program that neither ships, or a
 #                 foo-tools that does not depend on foo-tools-common: fails;
@@ -197,6 +198,23 @@ dpkg-deb -x "$deb" "$work/unpacked"
 cmp "$work/good/foo-tools/debian/foo-tools.quarvel" "$work/unpacked/usr/share/quarvel/quarvel.d/foo-tools" ||
   fail_now "the installed description differs from debian/foo-tools.quarvel"
 
+# With --no-act and -v, dh_quarvel shows the install and the check that it
+# would run, and does neither.
+(
+  cd "$work/good/foo-tools"
+  for variable in $(compgen -e); do
+    case $variable in DEB_* | DH_*) unset "$variable" ;; esac
+  done
+  rm -r debian/foo-tools/usr/share/quarvel
+  dh_quarvel --no-act -v -- --strict
+) > "$work/no-act.log" 2>&1 || { cat "$work/no-act.log" >&2; fail_now "dh_quarvel --no-act failed"; }
+for pattern in 'install -p -m0644 debian/foo-tools.quarvel debian/foo-tools/usr/share/quarvel/quarvel.d/foo-tools$' \
+  'quarvel-check --root=debian/foo-tools --locale=all --strict /usr/share/quarvel/quarvel.d$'; do
+  grep -q -- "$pattern" "$work/no-act.log" ||
+    fail "dh_quarvel --no-act -v does not show a line matching $pattern; it printed:"$'\n'"$(cat "$work/no-act.log")"
+done
+[ -e "$work/good/foo-tools/debian/foo-tools/usr/share/quarvel" ] && fail "dh_quarvel --no-act installed the description"
+
 # A catalogue that the package forgets to install is warned about in the
 # log; the build goes on, as the tools work untranslated, unless the
 # packager asks quarvel-check to be strict.
@@ -219,6 +237,12 @@ expect_refused bogus-option "unrecognized option '--no-such-option'"
 make_source upstream /usr/sbin/foo-gone upstream
 expect_refused upstream 'quarvel-check --root=debian/foo-tools --locale=all /usr/share/quarvel/quarvel.d$' \
   'foo-tools:2: .*/usr/sbin/foo-gone'
+
+make_source upstream-mode /usr/sbin/foo-net upstream
+sed -i 's/-m 0644 foo-tools.quarvel/-m 0664 foo-tools.quarvel/' "$work/upstream-mode/foo-tools/Makefile"
+expect_built upstream-mode 'quarvel-check --root=debian/foo-tools --locale=all /usr/share/quarvel/quarvel.d$'
+dpkg-deb -c "$work/upstream-mode/foo-tools_1.0_all.deb" | grep -q '^-rw-r--r-- .* \./usr/share/quarvel/quarvel\.d/foo-tools$' ||
+  fail "foo-tools does not ship its description 0644:"$'\n'"$(dpkg-deb -c "$work/upstream-mode/foo-tools_1.0_all.deb")"
 
 make_source split /usr/sbin/foo-net split
 expect_built split \

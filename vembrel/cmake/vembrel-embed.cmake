@@ -166,6 +166,13 @@ function(vembrel_embed target symbol file)
     message(FATAL_ERROR "vembrel_embed: call it in ${target_dir}, where ${target} is made")
   endif()
   get_filename_component(file "${file}" ABSOLUTE)
+  # Neither generator has a way to write a line feed into a rule, and Ninja
+  # none for a carriage return; the build would fail in their parsers.
+  if((CMAKE_GENERATOR MATCHES "Makefiles" AND file MATCHES "\n")
+      OR (CMAKE_GENERATOR MATCHES "Ninja" AND file MATCHES "[\r\n]"))
+    message(FATAL_ERROR "vembrel_embed: ${CMAKE_GENERATOR} cannot name a file whose path "
+      "holds a line break: ${file}")
+  endif()
   _vembrel_embed_record(${target} ${symbol} "${file}")
 
   # The languages of the calling directory: one that another project
@@ -236,7 +243,11 @@ extern const size_t ${symbol}_size;
     DEPENDS "${file}" ${program} "${script}" ${depends}
     COMMENT "Embedding ${file} as ${symbol}"
     VERBATIM)
-  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${made_of_file}")
+  # A unity build would fold the source into one with the target's others,
+  # which neither the stamp's dependency nor the rebuild of the bytes alone
+  # would then reach.
+  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${made_of_file}"
+    SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${target} PRIVATE "${source}" "${made_of_file}")
   # The build tree's header is not for an installed or exported target;
   # one installed with it is.
