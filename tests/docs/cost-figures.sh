@@ -43,3 +43,9 @@ while read -r compiler t1 _ t8 _ t32 _; do
 done <<< "$rows"
 [[ $flat == *"With clang it grows about as fast as the size"* ]] || fail "the page says nothing of clang's time"
 
+
+# Seconds hold on one machine only: every time the page gives is a multiple
+# of T, or a ratio.
+if grep -Eo '.{0,30}\<seconds?\>.{0,30}' <<< "$flat"; then
+  fail "the page gives a time in seconds, which holds on one machine only"
+fi

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# po/LINGUAS lists exactly the translations in po/: a translation left out of
+# A LINGUAS lists exactly the translations beside it: a translation left out of
 # it would be neither built nor installed.
 #   linguas.sh PO-DIR
 set -u
@@ -9,5 +9,5 @@ listed=$(sed 's/#.*//' LINGUAS | tr -s ' \t' '\n' | sed '/^$/d' | sort)
 present=$(for po in *.po; do [ -e "$po" ] && basename "$po" .po; done | sort)
 if [ "$listed" != "$present" ]; then
   diff -u --label LINGUAS --label '*.po' <(printf '%s\n' "$listed") <(printf '%s\n' "$present")
-  fail "po/LINGUAS does not list exactly the translations in po/"
+  fail "$1/LINGUAS does not list exactly the translations beside it"
 fi

@@ -49,12 +49,12 @@ quarvel.d.5	sed 's/[#\r].*//' mytool | awk -F'[|]+' -v date="$(date -u '+%Y-%m-%
 quarvel.d.5	msginit --no-translator -l de -i mytool.pot -o de.po
 quarvel.d.5	install -m 0644 /usr/share/doc/quarvel-setup/examples/quarvel.d/* \
 quarvel.d.5	printf "msgid \"%s\"\nmsgstr \"\"\n\n", $i
-quarvel-check.1	quarvel-check [--locale=NAME | LL[,LL ...] | all] [--root=DIR] [--strict]
+quarvel-check.1	quarvel-check [--locale=NAME | --locale=LL[,LL ...] | --locale=all] [--root=DIR] [--strict]
 quarvel-check.1	quarvel-check (quarvel) @VERSION@
 quarvel-check.1	FILE:LINE:COLUMN:
 quarvel-check.1	quarvel-check --root=debian/mytool --with-installed /usr/share/quarvel/quarvel.d/mytool
 quarvel-check.1	/etc/quarvel.d/local~: passed over: the name contains "~"
-quarvel-check.1	SEE ALSO gettext(3), quarvel.d(5), setup(8)
+quarvel-check.1	SEE ALSO dh_quarvel(1), gettext(3), quarvel.d(5), setup(8)
 vembrel.1	vembrel [OPTIONS] SYMBOL-NAME
 vembrel.1	Try ``vembrel --help'' for more information.
 vembrel.1	/* THIS CHUNK OF BYTES IS AUTOMATICALLY GENERATED */ unsigned char SYMBOL-NAME[] = {

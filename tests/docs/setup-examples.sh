@@ -60,5 +60,25 @@ while IFS= read -r command; do
   harness_expect "$command: status" "$(harness_status)" 0
   if [[ $command == *'echo "status $?"'* ]]; then
     harness_wait_for "status 0"
+    stop_example=$command
   fi
 done < "$harness_dir/commands"
+
+# The status line, typed into an interactive shell, after Ctrl-Z: the page
+# says that the shell goes on with the status 148 while setup is only
+# stopped, and that fg brings the menu back, which Quit then ends.
+if [ -n "${stop_example:-}" ]; then
+  harness_start env -u LC_ALL -u LANGUAGE bash --norc --noprofile -i
+  harness_keys "$stop_example" Enter
+  harness_wait_for "Choose a Tool"
+  harness_keys C-z
+  harness_wait_for "status 148"
+  harness_keys fg Enter
+  harness_wait_for "Choose a Tool"
+  harness_keys Tab Tab Enter
+  harness_wait_until_gone "Choose a Tool"
+  harness_keys exit Enter
+  harness_wait_for_exit
+else
+  harness_fail "setup(8) shows no command that prints setup's status"
+fi

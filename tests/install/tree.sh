@@ -19,6 +19,7 @@ expected_entries() {
 -rwxr-xr-x PREFIX/bin/quarvel-check
 -rwxr-xr-x PREFIX/bin/vembrel
 -rwxr-xr-x PREFIX/sbin/setup
+-rw-r--r-- PREFIX/share/man/man1/dh_quarvel.1
 -rw-r--r-- PREFIX/share/man/man1/quarvel-check.1
 -rw-r--r-- PREFIX/share/man/man1/vembrel.1
 -rw-r--r-- PREFIX/share/man/man5/quarvel.d.5

@@ -45,20 +45,32 @@ rows() {
 }
 listed() { rows | grep -cxF -- "$1"; }
 
-harness_start "$setup"
+# A line on the terminal before the menu, which the tools leave there.
+# The inner sh expands "$1" itself.
+# shellcheck disable=SC2016
+harness_start sh -c 'echo "a line before the menu"; exec "$1"' sh "$setup"
 harness_wait_for "Choose a Tool"
 for name in "${names[@]}"; do
   harness_expect "listed: $name" "$(listed "$name")" 1
 done
 
-# The first row, "Busiest processes", is a view of the installed show.
+# The first row, "Busiest processes", is a view of the installed show, on
+# the alternate screen; the last, the shell, opens on the terminal as it
+# was before the menu, without the view.
 harness_keys Home Enter
-harness_wait_for "Press Enter to return to the menu."
+harness_wait_for "Press Enter to return to the menu"
 harness_keys Enter
+harness_wait_for "Choose a Tool"
+harness_keys End Enter
+harness_wait_until_gone "Choose a Tool"
+harness_wait_for "a line before the menu"
+harness_expect "the view under the shell" "$(harness_screen | grep -c 'Press Enter to return')" 0
+harness_keys exit Enter
 harness_wait_for "Choose a Tool"
 harness_keys Tab Tab Enter
 harness_wait_for_exit
 harness_expect "status after Quit" "$(harness_status)" 0
+harness_expect "the line before the menu, after it" "$(harness_screen | grep -c 'a line before the menu')" 1
 
 # In German, every name comes from the installed catalogue of the domain.
 declare -A german
