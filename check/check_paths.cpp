@@ -12,8 +12,6 @@
 #include "description_file.h"
 #include "tool_catalogue.h"
 
-namespace {
-
 std::string real_path(const std::string &path)
 {
     char *resolved = realpath(path.c_str(), nullptr);
@@ -23,6 +21,8 @@ std::string real_path(const std::string &path)
     std::free(resolved);
     return result;
 }
+
+namespace {
 
 std::string directory_part(const std::string &path)
 {

@@ -40,3 +40,6 @@ std::string staged_program(const path_resolver &tree, const std::string &command
 
 // The program of an accepted command on the running system.
 std::string system_program(const std::string &command);
+
+// The real path of path, with every link resolved; empty when it has none.
+std::string real_path(const std::string &path);

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 
+#include "check_paths.h"
 #include "drop_in_file.h"
 
 namespace {
@@ -33,11 +33,9 @@ bool is_absent(const file_judgement &judgement)
 // way, so that no other user can change those directories meanwhile.
 bool others_may_read(const std::string &path)
 {
-    char *real = realpath(path.c_str(), nullptr);
-    if (real == nullptr)
+    std::string resolved = real_path(path);
+    if (resolved.empty())
         return false;
-    std::string resolved = real;
-    std::free(real);
     struct stat status;
     if (stat(resolved.c_str(), &status) != 0 || (status.st_mode & S_IROTH) == 0)
         return false;
