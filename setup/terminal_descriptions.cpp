@@ -62,14 +62,14 @@ directory_judgement judge_type_description(const std::string &directory, const s
         if (!real)
             continue;
         std::string resolved = real.get();
+        std::size_t slash = resolved.rfind('/');
         opened_directory parent;
-        directory_judgement way =
-            path_resolver(trust_policy::root_only)
-                .open_directory(resolved.substr(0, resolved.rfind('/')), parent);
+        directory_judgement way = path_resolver(trust_policy::root_only)
+                                      .open_directory(resolved.substr(0, slash), parent);
         if (!is_trusted(way))
             return way;
         struct stat status {};
-        std::string name = resolved.substr(resolved.rfind('/') + 1);
+        std::string name = resolved.substr(slash + 1);
         if (fstatat(parent.listing.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (status.st_uid != 0 || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)

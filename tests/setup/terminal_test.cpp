@@ -52,6 +52,15 @@ std::string value_of(const char *name)
     return value != nullptr ? value : "(unset)";
 }
 
+// Sets the variable to a value that value_of gave, "(unset)" included.
+void set_value(const char *name, const std::string &value)
+{
+    if (value == "(unset)")
+        unsetenv(name);
+    else
+        setenv(name, value.c_str(), 1);
+}
+
 // Sets the variables for one test and gives them back as they were.
 class terminal_variables : public testing::Test {
 protected:
@@ -66,12 +75,8 @@ protected:
     }
     void TearDown() override
     {
-        for (const auto &[name, value] : saved) {
-            if (value == "(unset)")
-                unsetenv(name);
-            else
-                setenv(name, value.c_str(), 1);
-        }
+        for (const auto &[name, value] : saved)
+            set_value(name, value);
     }
 
     static constexpr const char *names[] = {"TERMINFO_DIRS", "TERMINFO", "HOME"};
@@ -112,12 +117,8 @@ TEST_F(terminal_variables, KeepOnlyDirectoriesRootMayTrustWhileDescriptionsLoad)
     };
     for (const auto &c : cases) {
         std::string given[] = {c.dirs, c.terminfo, c.home};
-        for (int i = 0; i < 3; ++i) {
-            if (given[i] == "(unset)")
-                unsetenv(names[i]);
-            else
-                setenv(names[i], given[i].c_str(), 1);
-        }
+        for (int i = 0; i < 3; ++i)
+            set_value(names[i], given[i]);
         {
             trusted_descriptions_only trusted;
             EXPECT_EQ(value_of("TERMINFO_DIRS"), c.dirs_seen) << c.dirs;
